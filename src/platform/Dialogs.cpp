@@ -1,0 +1,127 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Errors.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <exception>
+
+namespace platform {
+namespace {
+
+QString& titleStore() {
+    static QString title;
+    return title;
+}
+
+DialogHandler*& handlerStore() {
+    static DialogHandler* handler = nullptr;
+    return handler;
+}
+
+// Real message boxes, with Polish buttons whatever translations are installed.
+int realMessage(const Message& m) {
+    QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                      : QApplication::activeWindow());
+    box.setWindowTitle(m.title.isEmpty() ? applicationTitle() : m.title);
+    box.setText(m.text);
+    switch (m.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (m.buttons) {
+    case Buttons::Ok:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setEscapeButton(ok);
+        break;
+    case Buttons::OkCancel:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    case Buttons::YesNo:
+        yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        break;
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == yes) return mrYes;
+    if (clicked && clicked == no) return mrNo;
+    if (clicked && clicked == ok) return mrOk;
+    if (m.buttons == Buttons::YesNo) return mrNo;
+    if (m.buttons == Buttons::OkCancel) return mrCancel;
+    return mrOk;
+}
+
+}  // namespace
+
+void setDialogHandler(DialogHandler* handler) { handlerStore() = handler; }
+DialogHandler* dialogHandler() { return handlerStore(); }
+
+void setApplicationTitle(const QString& title) {
+    titleStore() = title;
+}
+
+QString applicationTitle() { return titleStore(); }
+
+int showMessage(const Message& message) {
+    Message m = message;
+    if (m.title.isEmpty()) m.title = applicationTitle();
+    if (DialogHandler* h = handlerStore()) return h->message(m);
+    return realMessage(m);
+}
+
+void ShowMessage(const QString& text) { showMessage({text, QString(), Buttons::Ok, Icon::None}); }
+
+void ShowWarning(const QString& text) {
+    showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::Warning});
+}
+
+bool AskYesNo(const QString& text, const QString& title) {
+    return showMessage({text, title, Buttons::YesNo, Icon::Question}) == mrYes;
+}
+
+int runModal(QDialog& dialog) {
+    int result;
+    if (DialogHandler* h = handlerStore()) {
+        dialog.setResult(mrNone);
+        result = h->modal(dialog);
+    } else {
+        result = dialog.exec();
+    }
+    // A window closed by its frame reports QDialog::Rejected (0): that is Cancel.
+    return result == mrNone ? mrCancel : result;
+}
+
+void ShowException(const QString& message) {
+    QString text = message;
+    // The standard display ends every message with a full stop.
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+    showMessage({text, applicationTitle(), Buttons::Ok, Icon::Error});
+}
+
+void guard(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const Exception& e) {
+        ShowException(e.message());
+    } catch (const std::bad_alloc&) {
+        ShowException(QStringLiteral("Za mało pamięci"));
+    } catch (const std::exception& e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The one seam through which every message box and every modal dialog run
+// passes. The program uses real windows; a test installs a DialogHandler that
+// answers without a display and records what was shown.
+
+#include <QString>
+#include <functional>
+#include <type_traits>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+// Modal results, as the dialogs of the program report them.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrYes = 6, mrNo = 7 };
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Information, Warning, Error, Question };
+
+struct Message {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+class DialogHandler {
+public:
+    virtual ~DialogHandler() = default;
+    // Returns the button pressed: mrOk, mrCancel, mrYes or mrNo.
+    virtual int message(const Message& message) = 0;
+    // Runs a dialog modally; returns its modal result.
+    virtual int modal(QDialog& dialog) = 0;
+};
+
+// nullptr puts the real windows back.
+void setDialogHandler(DialogHandler* handler);
+DialogHandler* dialogHandler();
+
+// The application's title, the default title of plain message boxes.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
+int showMessage(const Message& message);
+// A plain message box: the application's title, an OK button, no icon.
+void ShowMessage(const QString& text);
+// A warning of the program: title "Ostrzeżenie", OK button.
+void ShowWarning(const QString& text);
+// A Yes/No question; true when the answer is Yes.
+bool AskYesNo(const QString& text, const QString& title);
+
+// Runs a dialog modally through the seam and returns its modal result.
+// Dialogs close themselves with QDialog::done(result).
+int runModal(QDialog& dialog);
+
+// The application's standard exception display: the message in a box with
+// the application's title and an error icon.
+void ShowException(const QString& message);
+
+// Runs one command; an error it does not catch itself is shown by the
+// standard exception display and the program goes on.
+void guard(const std::function<void()>& command);
+
+// Wraps a handler for a signal connection, so every event handler is guarded.
+template <typename F>
+auto guarded(F f) {
+    return [f](auto&&... args) {
+        guard([&] {
+            if constexpr (std::is_invocable_v<F, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    };
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Answers message boxes and modal dialogs without a display and records what
+// was shown, in order. Installed for the lifetime of the object.
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ScriptedDialogs : public platform::DialogHandler {
+public:
+    using ModalScript = std::function<int(QDialog&)>;
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // The button the user presses at the next message box (mrOk, mrYes, mrNo...).
+    // Without one, a box with an OK button is answered OK and a question fails the test.
+    void answerNext(int result);
+    // What the user does in the next modal dialog: fill its controls, press a
+    // button. Returns the modal result, or mrNone to take the dialog's own result.
+    void onNextModal(ModalScript script);
+
+    int message(const platform::Message& message) override;
+    int modal(QDialog& dialog) override;
+
+    std::vector<platform::Message> messages;
+    QStringList modalRuns;  // object names of the dialogs run, in order
+    QStringList texts() const;
+    int pendingAnswers() const { return int(answers_.size()); }
+    int pendingModals() const { return int(modals_.size()); }
+
+private:
+    platform::DialogHandler* previous_;
+    std::deque<int> answers_;
+    std::deque<ModalScript> modals_;
+};
