@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -104,6 +105,17 @@ int runModal(QDialog& dialog) {
     // A window closed by its frame reports QDialog::Rejected (0): that is Cancel.
     return result == mrNone ? mrCancel : result;
 }
+
+namespace {
+bool& nonModalClosed() {
+    static bool closed = false;
+    return closed;
+}
+}  // namespace
+
+void noteNonModalWindowClosed() { nonModalClosed() = true; }
+
+bool takeNonModalWindowClosed() { return std::exchange(nonModalClosed(), false); }
 
 void ShowException(const QString& message) {
     QString text = message;

@@ -54,6 +54,12 @@ bool AskYesNo(const QString& text, const QString& title);
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
 
+// The main window reloads on activation only the first time and when the
+// focus comes back from a window that was not modal (the report preview);
+// such a window says so when it closes.
+void noteNonModalWindowClosed();
+bool takeNonModalWindowClosed();
+
 // The application's standard exception display: the message in a box with
 // the application's title and an error icon.
 void ShowException(const QString& message);

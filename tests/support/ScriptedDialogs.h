@@ -37,3 +37,10 @@ private:
     std::deque<int> answers_;
     std::deque<ModalScript> modals_;
 };
+
+// Readable geometry in test failures.
+#include <QRect>
+#include <ostream>
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}

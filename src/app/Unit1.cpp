@@ -1,0 +1,281 @@
+#include "app/Unit1.h"
+
+#include "acquisition/Unit3.h"
+#include "app/Unit9.h"
+#include "platform/ChartWidget.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Grids.h"
+#include "platform/Look.h"
+#include "register/Unit2.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm1* Form1 = nullptr;
+TOdchylki Odchylki;
+
+using platform::akBottom;
+using platform::akLeft;
+using platform::akRight;
+using platform::akTop;
+
+namespace {
+const std::vector<std::pair<QString, int>> kKolumnyListyCzujnikow = {
+    {QStringLiteral("Nr ewidencyjny"), 90},
+    {QStringLiteral("Producent"), 90},
+    {QStringLiteral("Jednostka"), 50},
+    {QStringLiteral("Zakres pomiarowy 0 -"), 90},
+    {QStringLiteral("Dzialka elementarna"), 80},
+    {QStringLiteral("Zakres na obrot wskazowki"), 90},
+    {QStringLiteral("Krok pomiarowy [jednostka]"), 80},
+    {QStringLiteral("Krok pomiarowy [obroty wskazowki]"), 50},
+    {QStringLiteral("Wymagania - histereza"), 50},
+    {QStringLiteral("Wymagania - blad w pelnym zakresie"), 50},
+    {QStringLiteral("Wymagania - blad dla 2 obr"), 50},
+    {QStringLiteral("Wymagania - blad dla 1 obr"), 50},
+    {QStringLiteral("Wymagania - blad dla 0,5 obr"), 50},
+    {QStringLiteral("Wymagania - blad dla 0,1 obr"), 50},
+    {QStringLiteral("Wymagania - zakres rozrzutu wskazan"), 50},
+    {QStringLiteral("Wymagania - zmiana wskazan"), 50},
+    {QStringLiteral("Wymagania - wartosc max nacisku od"), 50},
+    {QStringLiteral("Wymagania - wartosc max nacisku do"), 50},
+    {QStringLiteral("Wymagania - histereza nacisku"), 50},
+    {QStringLiteral("Wymagania - Zakres rozrzutu nacisku"), 50},
+    {QStringLiteral("Wymagania - czekboksy"), 50},
+};
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kWysokosc)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tarvena 2.9.4"));
+    platform::setFormLook(this);
+    resize(kSzerokosc, kWysokosc);
+
+    auto button = [this](const QString& caption, const QRect& r, int anchors) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        anchors_.place(b, r, anchors);
+        return b;
+    };
+    auto label = [this](const QString& caption, int x, int y, int anchors) {
+        QLabel* l = platform::makeLabel(this, caption, x, y);
+        anchors_.place(l, l->geometry(), anchors);
+        return l;
+    };
+
+    Label1 = label(QStringLiteral("Wybór czujnika:"), 8, 7, akLeft | akTop);
+    Edit1 = new QLineEdit(this);
+    anchors_.place(Edit1, QRect(100, 4, 121, 21), akLeft | akTop);
+    Button10 = button(QStringLiteral("Szukaj wg numeru"), QRect(224, 4, 100, 21), akLeft | akTop);
+
+    ListView1 = new platform::TListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumns(kKolumnyListyCzujnikow);
+    anchors_.place(ListView1, QRect(8, 28, 641, 120), akLeft | akTop | akRight);
+
+    Button1 = button(QStringLiteral("Nowy czujnik"), QRect(656, 27, 135, 25), akTop | akRight);
+    Button2 = button(QStringLiteral("Edytuj czujnik"), QRect(656, 59, 135, 25), akTop | akRight);
+    Button3 = button(QStringLiteral("Usuń czujnik"), QRect(656, 91, 135, 25), akTop | akRight);
+    Button9 = button(QStringLiteral("Usuń sprawdzenie"), QRect(656, 123, 135, 25), akTop | akRight);
+
+    Label2 = label(QStringLiteral("Sprawdzenia:"), 8, 152, akLeft | akTop);
+    ListView2 = new platform::TListView(this);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
+    ListView2->setColumns({{QStringLiteral("Nr_dokumentu"), 120},
+                           {QStringLiteral("Data"), 120},
+                           {QStringLiteral("Sprawdzający"), 120}});
+    anchors_.place(ListView2, QRect(8, 168, 489, 89), akLeft | akTop | akRight);
+
+    Button4 = button(QStringLiteral("Sprawdź czujnik"), QRect(504, 168, 143, 25), akTop | akRight);
+    Button4->setFont(platform::arialFont(10, true));
+    Button8 = button(QStringLiteral("Wyniki sprawdzenia"), QRect(504, 200, 143, 25), akTop | akRight);
+    Button5 = button(QStringLiteral("Drukuj raport"), QRect(504, 232, 143, 25), akTop | akRight);
+
+    Panel1 = new QLabel(QStringLiteral("Wynik sprawdzenia: TAK"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    {
+        QPalette p = Panel1->palette();
+        p.setColor(QPalette::Window, platform::clLime);
+        Panel1->setPalette(p);
+    }
+    anchors_.place(Panel1, QRect(656, 168, 135, 57), akTop | akRight);
+    Button6 = button(QStringLiteral("Ustawienia"), QRect(656, 232, 135, 25), akTop | akRight);
+
+    Label4 = label(QStringLiteral("Tabela błędów wskazań:"), 8, 264, akLeft | akTop);
+    StringGrid1 = new platform::TStringGrid(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setFont(platform::sansFont());
+    StringGrid1->setDefaultCellSize(41, 16);
+    StringGrid1->setColCount(12);
+    StringGrid1->setRowCountCells(9);
+    anchors_.place(StringGrid1, QRect(8, 280, 489, 201), akLeft | akTop | akBottom);
+
+    Label3 = label(QStringLiteral("Wykres błędów wskazań:"), 504, 264, akLeft | akTop);
+    Chart1 = new platform::ChartWidget(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    {
+        platform::ChartModel& m = Chart1->model();
+        m.title = QStringLiteral("Wykres błędów wskazań");
+        m.titleFont = platform::sansFont(11);
+        m.titleColor = Qt::blue;
+        m.labelFont = platform::sansFont(11);
+        m.panelColor = platform::clSilver;
+        m.backWall = Qt::white;
+        m.legendVisible = true;
+        m.series.resize(3);
+        m.series[0].title = QStringLiteral("Pomiar w górę");
+        m.series[0].color = platform::clRed;
+        m.series[0].lineWidth = 4;
+        m.series[1].title = QStringLiteral("Pomiar w dół");
+        m.series[1].color = platform::clGreen;
+        m.series[1].lineWidth = 2;
+        m.series[2].title = QStringLiteral("Zakres");
+        m.series[2].color = Qt::white;
+        m.series[2].lineStyle = Qt::DotLine;
+        m.series[2].visible = false;
+        m.series[2].showInLegend = false;
+    }
+    anchors_.place(Chart1, QRect(504, 280, 287, 222), akLeft | akTop | akRight | akBottom);
+
+    Button11 = button(QStringLiteral("Eksport tabeli do pliku"), QRect(8, 488, 123, 17), akLeft | akBottom);
+    CheckBox1 = new QCheckBox(QStringLiteral("tabela zablokowana"), this);
+    CheckBox1->setChecked(true);
+    anchors_.place(CheckBox1, QRect(376, 488, 121, 17), akLeft | akBottom);
+    Label5 = label(QStringLiteral("Tarvena – sprawdzanie czujników zegarowych"), 8, 509, akLeft | akBottom);
+    Button7 = button(QStringLiteral("Informacje o dystrybutorze"), QRect(504, 509, 129, 17), akLeft | akBottom);
+    platform::tightenCaption(Button7, 0.4);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{ListView1, ListView2, StringGrid1, Button1, Button2, Button3,
+                                                      Button4, Button5, Button6, Button7, Button8, Button9})
+        w->setCursor(Qt::PointingHandCursor);
+    ListView1->viewport()->setCursor(Qt::PointingHandCursor);
+    ListView2->viewport()->setCursor(Qt::PointingHandCursor);
+    StringGrid1->viewport()->setCursor(Qt::PointingHandCursor);
+    // Labels, the panel and the chart take no keyboard focus.
+    Chart1->setFocusPolicy(Qt::NoFocus);
+
+    QWidget* const kolejnosc[] = {ListView1, Button1, Button2, Button3,   ListView2, StringGrid1, Button4, Button5,
+                                  Button6,   Button7, Button8, Button9, CheckBox1, Edit1,       Button10, Button11};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+    ListView1->setFocus();
+
+    Edit1->installEventFilter(this);
+    connect(Button10, &QPushButton::clicked, this, platform::guarded([this] { Button10Click(); }));
+    connect(Button6, &QPushButton::clicked, this, platform::guarded([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, platform::guarded([this] { Button7Click(); }));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Closing a modal dialog or a message box gives the focus back without
+    // an activation; only the first one and the return from a window that
+    // was not modal count.
+    if (!aktywowano_) {
+        aktywowano_ = true;
+        platform::takeNonModalWindowClosed();
+        platform::guard([this] { Aktywacja(); });
+    } else if (platform::takeNonModalWindowClosed()) {
+        platform::guard([this] { Aktywacja(); });
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    anchors_.apply(size());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!wysrodkowano_) {
+        wysrodkowano_ = true;
+        platform::centreOnScreen(this);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QChar k = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar(u'\r') : QChar();
+        if (!k.isNull()) platform::guard([&] { Edit1KeyPress(k); });
+    }
+    return QWidget::eventFilter(watched, event);  // every key goes on to the edit unchanged
+}
+
+void TForm1::Aktywacja() {
+    if (podgladRaportu) {
+        podgladRaportu = false;
+        return;
+    }
+    WczytajBazeCzujnikow();
+}
+
+void TForm1::Edit1KeyPress(QChar& Key) {
+    if (Key == u'\r') Button10Click();
+}
+
+void TForm1::Button10Click() {
+    const QString szukany = Edit1->text();
+    if (szukany.isEmpty()) return;
+    const int n = ListView1->rowCount();
+    if (n == 0) return;
+    const int s = std::max(0, ListView1->selectedRow());
+    // From the row after the selection to the end, then from the top back to
+    // the selection itself, so Enter again moves on to the next match.
+    for (int i = 1; i <= n; ++i) {
+        const int row = (s + i) % n;
+        if (ListView1->caption(row).startsWith(szukany, Qt::CaseInsensitive)) {
+            ListView1->selectRow(row);
+            Edit1->setFocus();
+            return;
+        }
+    }
+}
+
+void TForm1::Button6Click() { platform::runModal(*Form3); }
+
+void TForm1::Button7Click() { platform::runModal(*Form9); }
+
+TForm1::czujnikRecord TForm1::czujnikWiersza(int row) const {
+    czujnikRecord r;
+    r.pola[0] = ListView1->caption(row);
+    for (int k = 0; k < 20; ++k) r.pola[k + 1] = ListView1->subItem(row, k);
+    return r;
+}
+
+std::vector<TForm1::czujnikRecord> TForm1::czujniki() const {
+    std::vector<czujnikRecord> out;
+    out.reserve(ListView1->rowCount());
+    for (int row = 0; row < ListView1->rowCount(); ++row) out.push_back(czujnikWiersza(row));
+    return out;
+}
+
+void TForm1::dodajCzujnik(const czujnikRecord& czujnik) {
+    QStringList subItems;
+    for (int k = 1; k < 21; ++k) subItems << czujnik.pola[k];
+    ListView1->addRow(czujnik.pola[0], subItems);
+}
+
+bool TForm1::WczytajBazeCzujnikow() {
+    std::vector<czujnikRecord> wczytane;
+    if (!rejestr::wczytajBazeCzujnikow(wczytane)) return false;
+    // Appends: the register is loaded once per run into an empty list.
+    for (const czujnikRecord& c : wczytane) dodajCzujnik(c);
+    return true;
+}
+
+bool TForm1::ZapiszBazeCzujnikow() {
+    const std::vector<czujnikRecord> wszystkie = czujniki();
+    if (!rejestr::zapiszBazeCzujnikow(wszystkie)) return false;
+    // A new gauge starts from the values of the last one in the register.
+    if (Form2 && !wszystkie.empty()) Form2->UstawDane(wszystkie.back());
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The main window: the gauge register, the checks of the selected gauge, the
+// table and chart of the check on show, the verdict panel and the commands.
+
+#include "check/CheckTypes.h"
+#include "platform/Anchors.h"
+#include "register/BazaCzujnikow.h"
+
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace platform {
+class ChartWidget;
+class TListView;
+class TStringGrid;
+}  // namespace platform
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    using czujnikRecord = ::czujnikRecord;
+
+    // The window's client area as designed; with its frame it is 806 x 564.
+    static constexpr int kSzerokosc = 798;
+    static constexpr int kWysokosc = 537;
+
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button10;
+    platform::TListView* ListView1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button9;
+    QLabel* Label2;
+    platform::TListView* ListView2;
+    QPushButton* Button4;
+    QPushButton* Button8;
+    QPushButton* Button5;
+    QLabel* Panel1;
+    QPushButton* Button6;
+    QLabel* Label4;
+    platform::TStringGrid* StringGrid1;
+    QLabel* Label3;
+    platform::ChartWidget* Chart1;
+    QPushButton* Button11;
+    QCheckBox* CheckBox1;
+    QLabel* Label5;
+    QPushButton* Button7;
+
+    // The check on show.
+    TWyniki Wyniki{};
+    TParametry Parametry;
+    // Set by the report just before its preview opens, so that coming back
+    // from the preview does not load the register a second time.
+    bool podgladRaportu = false;
+
+    void Aktywacja();
+    void Button10Click();
+    void Edit1KeyPress(QChar& Key);
+    void Button6Click();
+    void Button7Click();
+
+    bool WczytajBazeCzujnikow();
+    bool ZapiszBazeCzujnikow();
+
+    // The gauge in a row of the gauge list, and the whole register in list order.
+    czujnikRecord czujnikWiersza(int row) const;
+    std::vector<czujnikRecord> czujniki() const;
+    void dodajCzujnik(const czujnikRecord& czujnik);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    platform::AnchorLayout anchors_;
+    bool aktywowano_ = false;
+    bool wysrodkowano_ = false;
+};
+
+extern TForm1* Form1;
+
+// The deviation series of the check on show, shared with the measurement dialog.
+extern TOdchylki Odchylki;

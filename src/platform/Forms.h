@@ -1,0 +1,18 @@
+#pragma once
+// Small helpers for laying out a form's controls at their designed pixels.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+// A label whose text starts at (x, y), sized to its text.
+QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y);
+// Fixed client size of a dialog with a border that cannot be resized.
+void setFixedClientSize(QWidget* form, int width, int height);
+// Centres a top-level window on the screen it is on.
+void centreOnScreen(QWidget* window);
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/Grids.h"
+
+#include "platform/Look.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace platform {
+namespace {
+
+class ListGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(QColor(0xD4, 0xD0, 0xC8));
+        const QRect r = option.rect;
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), 17));
+        return s;
+    }
+};
+
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    GridCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, o, index);
+        if (grid_->onDrawCell()) {
+            p->save();
+            grid_->onDrawCell()(index.column(), index.row(), option.rect, *p);
+            p->restore();
+        }
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+}  // namespace
+
+TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setItemDelegate(new ListGridDelegate(this));
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The selection stays as visible when the list has lost the focus.
+    QPalette p = palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+    p.setColor(QPalette::Base, clWindow);
+    setPalette(p);
+}
+
+void TListView::setColumns(const std::vector<std::pair<QString, int>>& captionsAndWidths) {
+    setColumnCount(int(captionsAndWidths.size()));
+    QStringList captions;
+    for (const auto& c : captionsAndWidths) captions << c.first;
+    setHeaderLabels(captions);
+    for (int i = 0; i < int(captionsAndWidths.size()); ++i) setColumnWidth(i, captionsAndWidths[i].second);
+}
+
+int TListView::addRow(const QString& caption, const QStringList& subItems) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, caption);
+    for (int k = 0; k < subItems.size(); ++k) item->setText(k + 1, subItems[k]);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    addTopLevelItem(item);
+    return topLevelItemCount() - 1;
+}
+
+void TListView::removeRow(int row) { delete takeTopLevelItem(row); }
+
+void TListView::clearRows() { clear(); }
+
+QString TListView::caption(int row) const { return topLevelItem(row)->text(0); }
+
+void TListView::setCaption(int row, const QString& text) { topLevelItem(row)->setText(0, text); }
+
+QString TListView::subItem(int row, int k) const { return topLevelItem(row)->text(k + 1); }
+
+void TListView::setSubItem(int row, int k, const QString& text) { topLevelItem(row)->setText(k + 1, text); }
+
+int TListView::selectedRow() const {
+    const auto items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
+}
+
+void TListView::selectRow(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item);
+}
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridCellDelegate(this));
+    setGridStyle(Qt::SolidLine);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, clWindow);
+    setPalette(p);
+}
+
+void TStringGrid::setColCount(int n) {
+    setColumnCount(n);
+    refreshFixedCells();
+}
+
+void TStringGrid::setRowCountCells(int n) {
+    setRowCount(n);
+    refreshFixedCells();
+}
+
+void TStringGrid::setDefaultCellSize(int width, int height) {
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(width);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+QString TStringGrid::cell(int col, int row) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void TStringGrid::setCell(int col, int row, const QString& text) {
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row, col, it);
+        if (row == 0 || col == 0) {
+            it->setFlags(Qt::ItemIsEnabled);
+            it->setBackground(clSilver);
+        } else {
+            it->setFlags(editing_ ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
+    it->setText(text);
+}
+
+void TStringGrid::setEditing(bool on) {
+    editing_ = on;
+    setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    for (int r = 1; r < rowCount(); ++r)
+        for (int c = 1; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setFlags(on ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+void TStringGrid::refreshFixedCells() {
+    // Fixed cells exist from the start so they show grey even when empty.
+    for (int c = 0; c < columnCount(); ++c)
+        if (!item(0, c)) setCell(c, 0, QString());
+    for (int r = 1; r < rowCount(); ++r)
+        if (!item(r, 0)) setCell(0, r, QString());
+}
+
+}  // namespace platform

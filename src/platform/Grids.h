@@ -1,0 +1,71 @@
+#pragma once
+// The list views and the string grid of the windows, with the small
+// row-and-column interface the commands read and write.
+
+#include <QStringList>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A report-style list: rows with a caption (column 0) and sub-items (columns 1...),
+// grid lines, whole-row single selection that stays visible without focus,
+// no in-place editing, headers that do not react to clicks.
+class TListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TListView(QWidget* parent = nullptr);
+
+    void setColumns(const std::vector<std::pair<QString, int>>& captionsAndWidths);
+
+    int addRow(const QString& caption, const QStringList& subItems);
+    void removeRow(int row);
+    void clearRows();
+    int rowCount() const { return topLevelItemCount(); }
+
+    QString caption(int row) const;
+    void setCaption(int row, const QString& text);
+    // Sub-item k is column k + 1; a missing one reads as empty.
+    QString subItem(int row, int k) const;
+    void setSubItem(int row, int k, const QString& text);
+
+    // -1 when nothing is selected.
+    int selectedRow() const;
+    // Selects one row (the previous selection goes) and scrolls it into view.
+    void selectRow(int row);
+};
+
+// A grid of text cells whose first row and first column are fixed (grey,
+// never selected or edited); other cells are edited only when editing is on.
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    int colCount() const { return columnCount(); }
+    int rowCountCells() const { return rowCount(); }
+    void setColCount(int n);
+    void setRowCountCells(int n);
+    void setDefaultCellSize(int width, int height);
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+
+    void setEditing(bool on);
+    bool editing() const { return editing_; }
+
+    // Called for every cell after its background and text are painted.
+    using DrawCell = std::function<void(int col, int row, const QRect& rect, QPainter& painter)>;
+    void setOnDrawCell(DrawCell handler) { onDrawCell_ = std::move(handler); }
+    const DrawCell& onDrawCell() const { return onDrawCell_; }
+
+private:
+    void refreshFixedCells();
+    bool editing_ = false;
+    DrawCell onDrawCell_;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// The gauge dialog "Dane i wymagania czujnika": a gauge's data and requirements.
+
+#include "register/BazaCzujnikow.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Data column.
+    QLineEdit* Edit1;  // registration number
+    QLineEdit* Edit2;  // manufacturer
+    QComboBox* ComboBox1;  // unit
+    QLineEdit* Edit4;  // range
+    QLineEdit* Edit5;  // division
+    QLineEdit* Edit6;  // range per revolution
+    QLineEdit* Edit7;  // step in the unit, worked out
+    QComboBox* ComboBox2;  // step in revolutions
+    QLabel* Label10;
+    // Requirement column, in the order of the gauge's requirement fields.
+    QLineEdit* Edit3;
+    QLineEdit* Edit18;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QLineEdit* Edit11;
+    QLineEdit* Edit12;
+    QLineEdit* Edit13;
+    QLineEdit* Edit14;
+    QLineEdit* Edit15;
+    QLineEdit* Edit16;
+    QLineEdit* Edit17;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QCheckBox* CheckBox8;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;
+    QFrame* Shape1;
+    QFrame* Shape3;
+    QPushButton* Button2;  // "Zapisz"
+    QPushButton* Button1;  // "Anuluj"
+
+    // CheckBox1 to CheckBox11 by number.
+    QCheckBox* checkBox(int k) const;
+
+    // Which requirements are in force: 11 characters "0" or "1".
+    QString czekboksy;
+
+    // The 21 controls of a gauge's fields 2 to 21, then czekboksy, in record order.
+    czujnikRecord Dane() const;
+    // Puts a gauge's values into the controls and czekboksy, leaving the
+    // check boxes alone; raises none of the dialog's change events.
+    void UstawDane(const czujnikRecord& czujnik);
+
+private:
+    QWidget* poleRekordu(int i) const;
+};
+
+extern TForm2* Form2;

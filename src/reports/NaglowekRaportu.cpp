@@ -1,0 +1,25 @@
+#include "reports/NaglowekRaportu.h"
+
+#include "platform/Cp1250.h"
+
+namespace reports {
+
+QByteArray zaszyfrujNaglowek(const QString& naglowek) {
+    QByteArray bytes = platform::toCp1250(naglowek);
+    for (char& c : bytes) {
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ kKluczNaglowka);
+        if (c == 0 || c == '\n' || c == '\r') return {};
+    }
+    return bytes;
+}
+
+QString odszyfrujNaglowek(const QByteArray& linia) {
+    QByteArray bytes;
+    for (char c : linia) {
+        if (c == 0) break;
+        bytes.append(static_cast<char>(static_cast<unsigned char>(c) ^ kKluczNaglowka));
+    }
+    return platform::fromCp1250(bytes);
+}
+
+}  // namespace reports

@@ -1,0 +1,21 @@
+#pragma once
+// The organisation header of the printed report is kept in zmienne.tvr with
+// every byte XOR-ed with one key byte, so that it is not edited by accident.
+
+#include <QByteArray>
+#include <QString>
+
+namespace reports {
+
+// Control character, so that no printable Windows-1250 letter scrambles to
+// the zero byte or the line-end byte.
+inline constexpr unsigned char kKluczNaglowka = 0x1F;
+
+// The scrambled line for a header text; empty when the text holds a character
+// that cannot be stored (one that would scramble to 0 or to a line end).
+QByteArray zaszyfrujNaglowek(const QString& naglowek);
+
+// The header text of a scrambled line, decoded up to its first zero byte.
+QString odszyfrujNaglowek(const QByteArray& linia);
+
+}  // namespace reports

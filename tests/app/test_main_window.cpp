@@ -1,0 +1,295 @@
+#include "acquisition/Unit3.h"
+#include "acquisition/Unit4.h"
+#include "app/Start.h"
+#include "app/Unit1.h"
+#include "app/Unit9.h"
+#include "check/Unit5.h"
+#include "platform/ChartWidget.h"
+#include "platform/Conversions.h"
+#include "platform/Grids.h"
+#include "platform/Shell.h"
+#include "register/Unit2.h"
+#include "reports/Unit6.h"
+#include "reports/Unit7.h"
+#include "reports/Unit8.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDataFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray rejestrZ(const QStringList& numery) {
+    QByteArray out = QByteArray("[Baza czujnikow]\r\n") + rejestr::kKolumnyCzujnikow;
+    for (int i = 0; i < numery.size(); ++i)
+        out += "\r\n" + QByteArray::number(i) + ";" + numery[i].toLatin1() +
+               ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+    return out;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UstawJezykIWyglad(*qApp);
+        UtworzOkna();
+    }
+    void TearDown() override { ZniszczOkna(); }
+
+    // Shows the main window and lets its first activation load the register.
+    void pokaz() {
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        QCoreApplication::processEvents();
+    }
+
+    TempDataFolder dane;
+};
+
+TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
+    EXPECT_TRUE(Form2 && Form3 && Form4 && Form5 && Form6 && QuickReport7 && Form8 && Form9);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Tarvena 2.9.4"));
+    EXPECT_EQ(Form1->size(), QSize(TForm1::kSzerokosc, TForm1::kWysokosc));
+    for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form9)}) EXPECT_FALSE(dialog->isVisible());
+
+    ASSERT_EQ(Form1->ListView1->columnCount(), 21);
+    const struct { int col; const char* caption; int width; } kolumny[] = {
+        {0, "Nr ewidencyjny", 90}, {1, "Producent", 90}, {3, "Zakres pomiarowy 0 -", 90},
+        {4, "Dzialka elementarna", 80}, {7, "Krok pomiarowy [obroty wskazowki]", 50},
+        {12, "Wymagania - blad dla 0,5 obr", 50}, {20, "Wymagania - czekboksy", 50},
+    };
+    for (const auto& k : kolumny) {
+        EXPECT_EQ(Form1->ListView1->headerItem()->text(k.col), QString::fromUtf8(k.caption));
+        EXPECT_EQ(Form1->ListView1->columnWidth(k.col), k.width) << k.caption;
+    }
+    EXPECT_EQ(Form1->ListView2->headerItem()->text(2), QStringLiteral("Sprawdzający"));
+    EXPECT_EQ(Form1->StringGrid1->colCount(), 12);
+    EXPECT_EQ(Form1->StringGrid1->rowCountCells(), 9);
+    EXPECT_TRUE(Form1->CheckBox1->isChecked());
+    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: TAK"));
+    EXPECT_EQ(Form1->Chart1->model().series.size(), 3u);
+    EXPECT_FALSE(Form1->Chart1->model().series[2].showInLegend);
+    EXPECT_EQ(Form1->Wyniki, (TWyniki{0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(Form1->podgladRaportu);
+    EXPECT_TRUE(Odchylki.empty());
+}
+
+TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
+    QWidget* const kolejnosc[] = {Form1->ListView1, Form1->Button1,   Form1->Button2, Form1->Button3,
+                                  Form1->ListView2, Form1->StringGrid1, Form1->Button4, Form1->Button5,
+                                  Form1->Button6,   Form1->Button7,   Form1->Button8, Form1->Button9,
+                                  Form1->CheckBox1, Form1->Edit1,     Form1->Button10, Form1->Button11};
+    // The next control that Tab reaches: inner parts of a list take no focus.
+    auto nastepny = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n != w && !(n->focusPolicy() & Qt::TabFocus)) n = n->nextInFocusChain();
+        return n;
+    };
+    for (size_t i = 1; i < std::size(kolejnosc); ++i) EXPECT_EQ(nastepny(kolejnosc[i - 1]), kolejnosc[i]) << i;
+    EXPECT_EQ(nastepny(Form1->Button11), Form1->ListView1);
+}
+
+TEST_F(MainWindow, TheRegisterIsLoadedOnceOnTheFirstActivation) {
+    ScriptedDialogs okna;
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    pokaz();
+    ASSERT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(Form1->ListView1->selectedRow(), -1);
+    EXPECT_EQ(Form1->ListView1->subItem(2, 19), QStringLiteral("11111111000"));
+
+    // Leaving the window for another and coming back reloads nothing.
+    QWidget inny;
+    inny.show();
+    inny.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inny));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_TRUE(okna.messages.empty());
+}
+
+TEST_F(MainWindow, AModalDialogClosedForRealLeavesTheListAsItWas) {
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    pokaz();
+    // The real modal loop, closed by the user a moment later.
+    QTimer::singleShot(100, [] { Form9->Button1->click(); });
+    Form1->Button7->click();
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 2);
+}
+
+TEST_F(MainWindow, ReturningFromTheReportPreviewIsSwallowed) {
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    pokaz();
+    QWidget podglad;  // stands for the preview, a window that is not modal
+    podglad.show();
+    podglad.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&podglad));
+    Form1->podgladRaportu = true;
+    podglad.close();
+    platform::noteNonModalWindowClosed();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 2);
+    EXPECT_FALSE(Form1->podgladRaportu);
+}
+
+TEST_F(MainWindow, AMissingRegisterIsReportedAndTheWindowStaysEmpty) {
+    ScriptedDialogs okna;
+    pokaz();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    EXPECT_EQ(Form1->ListView1->rowCount(), 0);
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(MainWindow, SearchFindsTheBeginningOfTheNumberAndWraps) {
+    dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2", "Q-9"}));
+    pokaz();
+    // Each step: the text typed, the row selected before, the row selected after.
+    const struct { const char* tekst; int przed; int po; } kroki[] = {
+        {"ab", -1, 2},  // row 0 is looked at last when nothing is selected
+        {"ab", 2, 0},   // past the end, back to the top
+        {"ab", 0, 2},   // "xab" is never found: only the beginning counts
+        {"AB-", 2, 0},  // letter case is ignored
+        {"AB-", 0, 0},  // the only match stays selected
+        {"zz", 0, 0},   // no match: nothing changes
+        {"", 0, 0},     // an empty search box does nothing
+        {"q", -1, 3},
+    };
+    for (const auto& k : kroki) {
+        if (k.przed < 0) Form1->ListView1->clearSelection();
+        ASSERT_EQ(Form1->ListView1->selectedRow(), k.przed) << k.tekst;
+        Form1->Edit1->setText(QString::fromUtf8(k.tekst));
+        Form1->Button10->click();
+        EXPECT_EQ(Form1->ListView1->selectedRow(), k.po) << k.tekst;
+    }
+}
+
+TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
+    ScriptedDialogs okna;
+    dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2"}));
+    pokaz();
+    Form1->Edit1->setFocus();
+    QTest::keyClicks(Form1->Edit1, "ab");
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("ab"));  // other keys pass on unchanged
+    EXPECT_EQ(Form1->ListView1->selectedRow(), -1);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    EXPECT_EQ(Form1->ListView1->selectedRow(), 2);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Enter);
+    EXPECT_EQ(Form1->ListView1->selectedRow(), 0);
+    EXPECT_TRUE(Form1->Edit1->hasFocus());
+}
+
+TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
+    ScriptedDialogs okna;
+    dane.write("czujniki.tvr", rejestrZ({}));
+    pokaz();
+    Form1->resize(TForm1::kSzerokosc + 100, TForm1::kWysokosc + 50);
+    QCoreApplication::processEvents();
+    const struct { QWidget* w; QRect r; } oczekiwane[] = {
+        {Form1->Edit1, {100, 4, 121, 21}},             // left, top
+        {Form1->ListView1, {8, 28, 741, 120}},         // widens
+        {Form1->Button1, {756, 27, 135, 25}},          // moves with the right edge
+        {Form1->ListView2, {8, 168, 589, 89}},         // widens
+        {Form1->Button4, {604, 168, 143, 25}},
+        {Form1->Panel1, {756, 168, 135, 57}},
+        {Form1->StringGrid1, {8, 280, 489, 251}},      // grows in height only
+        {Form1->Chart1, {504, 280, 387, 272}},         // grows both ways
+        {Form1->Button11, {8, 538, 123, 17}},          // moves with the bottom edge
+        {Form1->CheckBox1, {376, 538, 121, 17}},
+        {Form1->Button7, {504, 559, 129, 17}},
+    };
+    for (const auto& o : oczekiwane) EXPECT_EQ(o.w->geometry(), o.r) << o.w->objectName().toStdString();
+    EXPECT_EQ(Form1->Label5->y(), 559);
+    EXPECT_EQ(Form1->Label3->pos(), QPoint(504, 264));
+}
+
+TEST_F(MainWindow, SettingsAndDistributorOpenTheirDialogsModally) {
+    ScriptedDialogs okna;
+    okna.onNextModal([](QDialog&) { return platform::mrCancel; });
+    okna.onNextModal([](QDialog& d) {
+        static_cast<TForm9&>(d).Button1->click();
+        return platform::mrNone;
+    });
+    Form1->Button6->click();
+    Form1->Button7->click();
+    EXPECT_EQ(okna.modalRuns, (QStringList{"Form3", "Form9"}));
+    EXPECT_EQ(okna.pendingModals(), 0);
+}
+
+TEST_F(MainWindow, TheDistributorsAddressesOpenThroughTheDesktop) {
+    std::vector<QUrl> otwarte;
+    platform::setShellOpenerForTest([&](const QUrl& url) {
+        otwarte.push_back(url);
+        return true;
+    });
+    emit Form9->LabelMail->linkActivated(QStringLiteral("#"));
+    emit Form9->LabelWww->linkActivated(QStringLiteral("#"));
+    platform::setShellOpenerForTest(nullptr);
+    ASSERT_EQ(otwarte.size(), 2u);
+    EXPECT_EQ(otwarte[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(otwarte[1].scheme(), QStringLiteral("https"));
+}
+
+TEST_F(MainWindow, AConversionErrorInAHandlerIsShownAndTheProgramGoesOn) {
+    ScriptedDialogs okna;
+    QPushButton przycisk;
+    int ukonczone = 0;
+    QString tekst = QStringLiteral("12a");
+    QObject::connect(&przycisk, &QPushButton::clicked, platform::guarded([&] {
+                         platform::StrToInt(tekst);
+                         ++ukonczone;
+                     }));
+    przycisk.click();
+    tekst = QStringLiteral("12");
+    przycisk.click();
+    EXPECT_EQ(ukonczone, 1);
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text, QStringLiteral("'12a' nie jest prawidłową wartością całkowitą."));
+    EXPECT_EQ(okna.messages[0].title, QStringLiteral("Tarvena"));
+}
+
+TEST_F(MainWindow, WritingTheRegisterLeavesTheLastGaugeInTheGaugeDialog) {
+    ScriptedDialogs okna;
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    pokaz();
+    Form1->ListView1->setSubItem(2, 0, QStringLiteral("Trzeci"));
+    Form1->ListView1->setSubItem(2, 1, QStringLiteral("cal"));
+    Form1->ListView1->setSubItem(2, 19, QStringLiteral("10111111111"));
+    Form2->CheckBox2->setChecked(true);
+    ASSERT_TRUE(Form1->ZapiszBazeCzujnikow());
+    EXPECT_EQ(Form2->Edit1->text(), QStringLiteral("C-3"));
+    EXPECT_EQ(Form2->Edit2->text(), QStringLiteral("Trzeci"));
+    EXPECT_EQ(Form2->ComboBox1->currentText(), QStringLiteral("cal"));
+    EXPECT_EQ(Form2->Edit17->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(Form2->czekboksy, QStringLiteral("10111111111"));
+    EXPECT_TRUE(Form2->CheckBox2->isChecked());  // check boxes are left alone
+    QByteArray oczekiwany = rejestrZ({"A-1", "B-2", "C-3"});
+    oczekiwany.replace("2;C-3;Fabryka;mm;", "2;C-3;Trzeci;cal;");
+    oczekiwany.chop(int(qstrlen("11111111000;")));
+    EXPECT_EQ(dane.read("czujniki.tvr"), oczekiwany + "10111111111;");
+}
+
+TEST_F(MainWindow, WritingAnEmptyRegisterLeavesTheGaugeDialogAlone) {
+    ScriptedDialogs okna;
+    dane.write("czujniki.tvr", rejestrZ({}));
+    pokaz();
+    Form2->Edit1->setText(QStringLiteral("wpisany"));
+    ASSERT_TRUE(Form1->ZapiszBazeCzujnikow());
+    EXPECT_EQ(Form2->Edit1->text(), QStringLiteral("wpisany"));
+    EXPECT_EQ(Form2->Edit4->text(), QStringLiteral("10"));
+}
+
+}  // namespace
