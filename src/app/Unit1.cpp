@@ -152,6 +152,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     Label5 = label(QStringLiteral("Tarvena – sprawdzanie czujników zegarowych"), 8, 509, akLeft | akBottom);
     Button7 = button(QStringLiteral("Informacje o dystrybutorze"), QRect(504, 509, 129, 17), akLeft | akBottom);
     platform::tightenCaption(Button7, 0.4);
+    SaveDialog1.title = QStringLiteral("Zapisz tabelę do pliku");
+    SaveDialog1.filter = QStringLiteral("Pliki CSV|*.csv|Wszystkie pliki|*.*");
+    SaveDialog1.defaultExt = QStringLiteral(".csv");
 
     for (QWidget* w : std::initializer_list<QWidget*>{ListView1, ListView2, StringGrid1, Button1, Button2, Button3,
                                                       Button4, Button5, Button6, Button7, Button8, Button9})

@@ -4,6 +4,7 @@
 
 #include "check/CheckTypes.h"
 #include "platform/Anchors.h"
+#include "platform/Dialogs.h"
 #include "register/BazaCzujnikow.h"
 
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     QCheckBox* CheckBox1;
     QLabel* Label5;
     QPushButton* Button7;
+    // The CSV export's file-save dialog; FileName keeps the last name chosen.
+    platform::SaveFileRequest SaveDialog1;
 
     // The check on show.
     TWyniki Wyniki{};

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -92,6 +94,23 @@ void ShowWarning(const QString& text) {
 
 bool AskYesNo(const QString& text, const QString& title) {
     return showMessage({text, title, Buttons::YesNo, Icon::Question}) == mrYes;
+}
+
+bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
+    if (DialogHandler* h = handlerStore()) return h->saveFileName(request, fileName);
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    dialog.setNameFilters(filters);
+    QString ext = request.defaultExt;
+    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().first();
+    return true;
 }
 
 int runModal(QDialog& dialog) {

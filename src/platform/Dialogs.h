@@ -25,9 +25,19 @@ struct Message {
     Icon icon = Icon::None;
 };
 
+// A file-save dialog as the program asks for it.
+struct SaveFileRequest {
+    QString title;
+    QString filter;      // "Pliki CSV|*.csv|Wszystkie pliki|*.*": pairs of name and pattern
+    QString defaultExt;  // added to a name typed without an extension, as ".csv"
+    QString fileName;    // proposed name
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
+    // The file name chosen, or false when the user cancels.
+    virtual bool saveFileName(const SaveFileRequest&, QString&) { return false; }
     // Returns the button pressed: mrOk, mrCancel, mrYes or mrNo.
     virtual int message(const Message& message) = 0;
     // Runs a dialog modally; returns its modal result.
@@ -49,6 +59,9 @@ void ShowMessage(const QString& text);
 void ShowWarning(const QString& text);
 // A Yes/No question; true when the answer is Yes.
 bool AskYesNo(const QString& text, const QString& title);
+
+// Asks for a file to save to; false when cancelled.
+bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 
 // Runs a dialog modally through the seam and returns its modal result.
 // Dialogs close themselves with QDialog::done(result).

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,11 @@ TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
     EXPECT_EQ(Form1->Wyniki, (TWyniki{0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(Form1->podgladRaportu);
     EXPECT_TRUE(Odchylki.empty());
+    EXPECT_EQ(Form1->SaveDialog1.title, QStringLiteral("Zapisz tabelę do pliku"));
+    EXPECT_EQ(Form1->SaveDialog1.defaultExt, QStringLiteral(".csv"));
+    // Polish for display: Qt's own buttons and the date picker's calendar.
+    EXPECT_EQ(QLocale().language(), QLocale::Polish);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
 }
 
 TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
@@ -104,6 +110,7 @@ TEST_F(MainWindow, TheRegisterIsLoadedOnceOnTheFirstActivation) {
     pokaz();
     ASSERT_EQ(Form1->ListView1->rowCount(), 3);
     EXPECT_EQ(Form1->ListView1->selectedRow(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->ListView1);
     EXPECT_EQ(Form1->ListView1->subItem(2, 19), QStringLiteral("11111111000"));
 
     // Leaving the window for another and coming back reloads nothing.

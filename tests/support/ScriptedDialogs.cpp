@@ -40,3 +40,14 @@ QStringList ScriptedDialogs::texts() const {
     for (const auto& m : messages) out << m.text;
     return out;
 }
+
+bool ScriptedDialogs::saveFileName(const platform::SaveFileRequest& request, QString& fileName) {
+    saveRequests.push_back(request);
+    if (saves_.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+        return false;
+    }
+    fileName = saves_.front();
+    saves_.pop_front();
+    return !fileName.isEmpty();
+}

@@ -23,7 +23,12 @@ public:
     // button. Returns the modal result, or mrNone to take the dialog's own result.
     void onNextModal(ModalScript script);
 
+    // The file name the user picks in the next save dialog; empty cancels.
+    void saveAsNext(const QString& fileName) { saves_.push_back(fileName); }
+
     int message(const platform::Message& message) override;
+    bool saveFileName(const platform::SaveFileRequest& request, QString& fileName) override;
+    std::vector<platform::SaveFileRequest> saveRequests;
     int modal(QDialog& dialog) override;
 
     std::vector<platform::Message> messages;
@@ -36,6 +41,7 @@ private:
     platform::DialogHandler* previous_;
     std::deque<int> answers_;
     std::deque<ModalScript> modals_;
+    std::deque<QString> saves_;
 };
 
 // Readable geometry in test failures.
