@@ -172,6 +172,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
 
     Edit1->installEventFilter(this);
     connect(Button10, &QPushButton::clicked, this, platform::guarded([this] { Button10Click(); }));
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, platform::guarded([this] { Button3Click(); }));
     connect(Button6, &QPushButton::clicked, this, platform::guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, platform::guarded([this] { Button7Click(); }));
 }

@@ -69,6 +69,10 @@ public:
     void Edit1KeyPress(QChar& Key);
     void Button6Click();
     void Button7Click();
+    // Gauge commands: new, edit, delete.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();

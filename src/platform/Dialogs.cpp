@@ -89,11 +89,11 @@ int showMessage(const Message& message) {
 void ShowMessage(const QString& text) { showMessage({text, QString(), Buttons::Ok, Icon::None}); }
 
 void ShowWarning(const QString& text) {
-    showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::Warning});
+    showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::None});
 }
 
 bool AskYesNo(const QString& text, const QString& title) {
-    return showMessage({text, title, Buttons::YesNo, Icon::Question}) == mrYes;
+    return showMessage({text, title, Buttons::YesNo, Icon::None}) == mrYes;
 }
 
 bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {

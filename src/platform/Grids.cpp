@@ -87,7 +87,13 @@ int TListView::addRow(const QString& caption, const QStringList& subItems) {
     return topLevelItemCount() - 1;
 }
 
-void TListView::removeRow(int row) { delete takeTopLevelItem(row); }
+void TListView::removeRow(int row) {
+    // No other row inherits the selection of the removed one.
+    clearSelection();
+    setCurrentItem(nullptr);
+    delete takeTopLevelItem(row);
+    clearSelection();
+}
 
 void TListView::clearRows() { clear(); }
 

@@ -1,10 +1,14 @@
 #include "register/Unit2.h"
 
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +18,30 @@
 TForm2* Form2 = nullptr;
 
 namespace {
+// Names of the fields of a gauge, in record order, for the operator's messages.
+const char* const kNazwyPol[20] = {
+    "Nr ewidencyjny",     "Producent",          "Jednostka",
+    "Zakres pomiarowy",   "Dzialka elementarna", "Zakres na obrot wskazowki",
+    "Krok pomiarowy [jednostka]", "Krok pomiarowy [obroty wskazowki]", "Histereza",
+    "Błąd w pełnym zakresie", "Bład dla 2 obr.", "Błąd dla 1 obr.",
+    "Błąd dla 0,5 obr.",  "Błąd dla 0,1 obr.",  "Zakres rozrzutu wskazań",
+    "Zmiana wskazań",     "Wartość max nacisku od", "Wartość max nacisku do",
+    "Histereza nacisku",  "Zakres rozrzutu nacisku",
+};
+
+// Default requirements of the three kinds of gauge, by unit and division;
+// an empty default leaves its field alone.
+struct Domyslne {
+    const char* jednostka;
+    const char* dzialka;
+    const char* wartosci[12];  // Edit3, Edit18, Edit8 to Edit17
+};
+const Domyslne kDomyslne[] = {
+    {"mm", "0,01", {"3", "20", "15", "12", "10", "5", "3", "5", "0,4", "1,5", "0,6", "0,7"}},
+    {"cal", "0,001", {"30", "100", "75", "", "50", "30", "", "", "", "", "", ""}},
+    {"cal", "0,0001", {"3", "70", "20", "", "10", "5", "", "", "", "", "", ""}},
+};
+
 QLineEdit* edit(QWidget* parent, const QString& text, int x, int y, int w, int h = 21) {
     auto* e = new QLineEdit(text, parent);
     e->setGeometry(x, y, w, h);
@@ -153,6 +181,97 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         setTabOrder(prev, checkBox(k));
         prev = checkBox(k);
     }
+
+    // Only what the user does raises the change handlers: typing or picking
+    // from the list, and leaving Edit5 or Edit6. Texts set from code do not.
+    connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, platform::guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1, &QComboBox::activated, this, platform::guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, platform::guarded([this] { ComboBox2Change(); }));
+    connect(ComboBox2, &QComboBox::activated, this, platform::guarded([this] { ComboBox2Change(); }));
+    Edit5->installEventFilter(this);
+    Edit6->installEventFilter(this);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == Edit5) platform::guard([this] { ComboBox1Change(); });
+        if (watched == Edit6) platform::guard([this] { ComboBox2Change(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Neither Enter nor Escape closes the dialog: only its two buttons do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::Button2Click() {
+    czekboksy.clear();
+    for (int k = 1; k <= 11; ++k) czekboksy += checkBox(k)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    int wynik = platform::mrOk;
+    // The data fields must be filled; the requirements may stay empty.
+    bool pustePole = false;
+    for (int i = 0; i < 8; ++i) pustePole = pustePole || tekstPola(poleRekordu(i)).isEmpty();
+    if (pustePole) {
+        platform::ShowWarning(QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
+        wynik = platform::mrAbort;
+    } else {
+        // A ";" or a line break would shift every later field of the register line.
+        for (int i = 0; i < 20; ++i) {
+            const QString tekst = tekstPola(poleRekordu(i));
+            if (tekst.contains(QLatin1Char(';')) || tekst.contains(QLatin1Char('\n')) || tekst.contains(QLatin1Char('\r'))) {
+                platform::ShowWarning(QStringLiteral("Pole \"%1\" zawiera znak \";\" lub koniec wiersza, którego nie "
+                                                     "można zapisać w bazie czujników.\nDane czujnika nie zostana "
+                                                     "zapisane.")
+                                          .arg(QString::fromUtf8(kNazwyPol[i])));
+                wynik = platform::mrAbort;
+                break;
+            }
+        }
+    }
+    done(wynik);
+}
+
+void TForm2::ComboBox2Change() {
+    const QString zakresNaObrot = Edit6->text();
+    // As many decimals as the range per revolution has characters less one.
+    const int miejsca = zakresNaObrot.contains(QLatin1Char(',')) ? int(zakresNaObrot.size()) - 1 : 1;
+    const double krokObroty = platform::StrToFloat(ComboBox2->currentText());
+    const double krok = krokObroty * platform::StrToFloat(zakresNaObrot);
+    Edit7->setText(platform::FormatC("%.*f", miejsca, krok).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void TForm2::ComboBox1Change() {
+    QLineEdit* const pola[12] = {Edit3, Edit18, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
+    for (const Domyslne& d : kDomyslne) {
+        if (ComboBox1->currentText() != QLatin1String(d.jednostka) || Edit5->text() != QLatin1String(d.dzialka))
+            continue;
+        for (int i = 0; i < 12; ++i)
+            if (*d.wartosci[i] && pola[i]->text().isEmpty()) pola[i]->setText(QString::fromLatin1(d.wartosci[i]));
+        return;
+    }
+}
+
+void TForm2::ZablokujPolaSkali(bool zablokuj) {
+    const QColor tlo = zablokuj ? platform::clSilver : platform::clWindow;
+    for (QLineEdit* e : {Edit4, Edit5, Edit6}) {
+        e->setReadOnly(zablokuj);
+        platform::setFieldColour(e, tlo);
+    }
+    ComboBox2->setEnabled(!zablokuj);
+    platform::setFieldColour(ComboBox2, tlo);
+}
+
+QString TForm2::tekstPola(const QWidget* pole) {
+    if (auto* e = qobject_cast<const QLineEdit*>(pole)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(pole)) return c->currentText();
+    return QString();
 }
 
 QCheckBox* TForm2::checkBox(int k) const {
@@ -170,11 +289,7 @@ QWidget* TForm2::poleRekordu(int i) const {
 
 czujnikRecord TForm2::Dane() const {
     czujnikRecord r;
-    for (int i = 0; i < 20; ++i) {
-        QWidget* w = poleRekordu(i);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) r.pola[i] = e->text();
-        else if (auto* c = qobject_cast<QComboBox*>(w)) r.pola[i] = c->currentText();
-    }
+    for (int i = 0; i < 20; ++i) r.pola[i] = tekstPola(poleRekordu(i));
     r.pola[20] = czekboksy;
     return r;
 }

@@ -62,14 +62,29 @@ public:
     // Which requirements are in force: 11 characters "0" or "1".
     QString czekboksy;
 
+    // "Zapisz": builds czekboksy, refuses a gauge with an empty data field or
+    // with a text the register cannot hold, and closes the dialog.
+    void Button2Click();
+    // Works out the step in the unit from the step in revolutions.
+    void ComboBox2Change();
+    // Offers the default requirements of the gauge's kind in empty fields.
+    void ComboBox1Change();
+    // Scale fields of a gauge that has stored checks cannot be changed.
+    void ZablokujPolaSkali(bool zablokuj);
+
     // The 21 controls of a gauge's fields 2 to 21, then czekboksy, in record order.
     czujnikRecord Dane() const;
     // Puts a gauge's values into the controls and czekboksy, leaving the
     // check boxes alone; raises none of the dialog's change events.
     void UstawDane(const czujnikRecord& czujnik);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* poleRekordu(int i) const;
+    static QString tekstPola(const QWidget* pole);
 };
 
 extern TForm2* Form2;

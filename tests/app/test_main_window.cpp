@@ -12,8 +12,7 @@
 #include "reports/Unit6.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDataFolder.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,24 +36,7 @@ QByteArray rejestrZ(const QStringList& numery) {
     return out;
 }
 
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        UstawJezykIWyglad(*qApp);
-        UtworzOkna();
-    }
-    void TearDown() override { ZniszczOkna(); }
-
-    // Shows the main window and lets its first activation load the register.
-    void pokaz() {
-        Form1->show();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-        QCoreApplication::processEvents();
-    }
-
-    TempDataFolder dane;
-};
+using MainWindow = AppFixture;
 
 TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
     EXPECT_TRUE(Form2 && Form3 && Form4 && Form5 && Form6 && QuickReport7 && Form8 && Form9);
@@ -105,7 +87,6 @@ TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
 }
 
 TEST_F(MainWindow, TheRegisterIsLoadedOnceOnTheFirstActivation) {
-    ScriptedDialogs okna;
     dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
     pokaz();
     ASSERT_EQ(Form1->ListView1->rowCount(), 3);
@@ -129,6 +110,7 @@ TEST_F(MainWindow, AModalDialogClosedForRealLeavesTheListAsItWas) {
     dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
     pokaz();
     // The real modal loop, closed by the user a moment later.
+    platform::setDialogHandler(nullptr);
     QTimer::singleShot(100, [] { Form9->Button1->click(); });
     Form1->Button7->click();
     QCoreApplication::processEvents();
@@ -154,7 +136,6 @@ TEST_F(MainWindow, ReturningFromTheReportPreviewIsSwallowed) {
 }
 
 TEST_F(MainWindow, AMissingRegisterIsReportedAndTheWindowStaysEmpty) {
-    ScriptedDialogs okna;
     pokaz();
     EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
     EXPECT_EQ(Form1->ListView1->rowCount(), 0);
@@ -185,7 +166,6 @@ TEST_F(MainWindow, SearchFindsTheBeginningOfTheNumberAndWraps) {
 }
 
 TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
-    ScriptedDialogs okna;
     dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2"}));
     pokaz();
     Form1->Edit1->setFocus();
@@ -200,7 +180,6 @@ TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
 }
 
 TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
-    ScriptedDialogs okna;
     dane.write("czujniki.tvr", rejestrZ({}));
     pokaz();
     Form1->resize(TForm1::kSzerokosc + 100, TForm1::kWysokosc + 50);
@@ -224,7 +203,6 @@ TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
 }
 
 TEST_F(MainWindow, SettingsAndDistributorOpenTheirDialogsModally) {
-    ScriptedDialogs okna;
     okna.onNextModal([](QDialog&) { return platform::mrCancel; });
     okna.onNextModal([](QDialog& d) {
         static_cast<TForm9&>(d).Button1->click();
@@ -251,7 +229,6 @@ TEST_F(MainWindow, TheDistributorsAddressesOpenThroughTheDesktop) {
 }
 
 TEST_F(MainWindow, AConversionErrorInAHandlerIsShownAndTheProgramGoesOn) {
-    ScriptedDialogs okna;
     QPushButton przycisk;
     int ukonczone = 0;
     QString tekst = QStringLiteral("12a");
@@ -269,7 +246,6 @@ TEST_F(MainWindow, AConversionErrorInAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(MainWindow, WritingTheRegisterLeavesTheLastGaugeInTheGaugeDialog) {
-    ScriptedDialogs okna;
     dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
     pokaz();
     Form1->ListView1->setSubItem(2, 0, QStringLiteral("Trzeci"));
@@ -290,7 +266,6 @@ TEST_F(MainWindow, WritingTheRegisterLeavesTheLastGaugeInTheGaugeDialog) {
 }
 
 TEST_F(MainWindow, WritingAnEmptyRegisterLeavesTheGaugeDialogAlone) {
-    ScriptedDialogs okna;
     dane.write("czujniki.tvr", rejestrZ({}));
     pokaz();
     Form2->Edit1->setText(QStringLiteral("wpisany"));

@@ -1,0 +1,68 @@
+// The main window's gauge commands: new, edit and delete. Each works on the
+// gauge list, lets the user type in the gauge dialog, and rewrites the gauge
+// file before it returns; deleting also rewrites the check database, whose
+// records refer to gauges by their row.
+
+#include "app/Unit1.h"
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Grids.h"
+#include "records/BazaSprawdzen.h"
+#include "register/Unit2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+const QString kBrakCzujnika = QStringLiteral("Nie wybrano czujnika z listy");
+
+// Unlocks the dialog's scale fields when the edit command ends, whatever way.
+struct OdblokujPolaSkali {
+    ~OdblokujPolaSkali() { Form2->ZablokujPolaSkali(false); }
+};
+}  // namespace
+
+void TForm1::Button1Click() {
+    // The dialog shows what it holds: the last gauge written or last typed.
+    if (platform::runModal(*Form2) != platform::mrOk) return;
+    dodajCzujnik(Form2->Dane());
+    ZapiszBazeCzujnikow();
+}
+
+void TForm1::Button2Click() {
+    const int wiersz = ListView1->selectedRow();
+    if (wiersz < 0) {
+        platform::ShowWarning(kBrakCzujnika);
+        return;
+    }
+    // A gauge with stored checks keeps its scale: the checks were made on it.
+    const OdblokujPolaSkali odblokuj;
+    if (ListView2->rowCount() > 0) Form2->ZablokujPolaSkali(true);
+
+    czujnikRecord czujnik = czujnikWiersza(wiersz);
+    const QString czekboksy = czujnik.pola[20];
+    czujnik.pola[20] = Form2->czekboksy;  // the dialog's own string is rebuilt by "Zapisz"
+    Form2->UstawDane(czujnik);
+    for (int k = 1; k <= 11; ++k) Form2->checkBox(k)->setChecked(platform::CharAt(czekboksy, k) != u'0');
+
+    if (platform::runModal(*Form2) != platform::mrOk) return;
+    const czujnikRecord zmieniony = Form2->Dane();
+    ListView1->setCaption(wiersz, zmieniony.pola[0]);
+    for (int k = 0; k < 20; ++k) ListView1->setSubItem(wiersz, k, zmieniony.pola[k + 1]);
+    ZapiszBazeCzujnikow();
+}
+
+void TForm1::Button3Click() {
+    const int wiersz = ListView1->selectedRow();
+    if (wiersz < 0) {
+        platform::ShowWarning(kBrakCzujnika);
+        return;
+    }
+    if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
+    // The checks go first: if the check database cannot be rewritten, the gauge stays.
+    if (!PrzepiszBazeSprawdzen(filtrUsunCzujnik(wiersz))) return;
+    ListView1->removeRow(wiersz);
+    ZapiszBazeCzujnikow();
+    ListView2->clearRows();
+}
