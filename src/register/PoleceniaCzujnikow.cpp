@@ -15,7 +15,12 @@
 #include <QLineEdit>
 
 namespace {
-const QString kBrakCzujnika = QStringLiteral("Nie wybrano czujnika z listy");
+// The selected gauge's row, or -1 after the warning that none is selected.
+int wybranyCzujnik(const platform::TListView& lista) {
+    const int wiersz = lista.selectedRow();
+    if (wiersz < 0) platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+    return wiersz;
+}
 
 // Unlocks the dialog's scale fields when the edit command ends, whatever way.
 struct OdblokujPolaSkali {
@@ -31,11 +36,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(kBrakCzujnika);
-        return;
-    }
+    const int wiersz = wybranyCzujnik(*ListView1);
+    if (wiersz < 0) return;
     // A gauge with stored checks keeps its scale: the checks were made on it.
     const OdblokujPolaSkali odblokuj;
     if (ListView2->rowCount() > 0) Form2->ZablokujPolaSkali(true);
@@ -54,11 +56,8 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(kBrakCzujnika);
-        return;
-    }
+    const int wiersz = wybranyCzujnik(*ListView1);
+    if (wiersz < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
     // The checks go first: if the check database cannot be rewritten, the gauge stays.
     if (!PrzepiszBazeSprawdzen(filtrUsunCzujnik(wiersz))) return;
