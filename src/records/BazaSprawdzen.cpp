@@ -258,21 +258,33 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
     return true;
 }
 
-std::optional<std::vector<PozycjaSprawdzenia>> WczytajListeSprawdzen(int czujnik) {
+namespace {
+// Walks the records of one gauge in file order; `naRekordzie` gets the fields
+// after the gauge number. False after a message (cannot open, wrong header).
+template <typename F>
+bool dlaSprawdzenCzujnika(int czujnik, F&& naRekordzie) {
     platform::LineReader czytnik;
-    if (!otworzDoOdczytu(czytnik)) return std::nullopt;
-    std::vector<PozycjaSprawdzenia> lista;
+    if (!otworzDoOdczytu(czytnik)) return false;
     QByteArray linia;
     while (czytnik.readLine(linia)) {
         if (linia.isEmpty()) continue;
         Pola pola(linia);
-        if (calkowita(pola.nastepne()) != czujnik) continue;
+        if (calkowita(pola.nastepne()) == czujnik) naRekordzie(pola);
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<std::vector<PozycjaSprawdzenia>> WczytajListeSprawdzen(int czujnik) {
+    std::vector<PozycjaSprawdzenia> lista;
+    const bool przeczytano = dlaSprawdzenCzujnika(czujnik, [&lista](Pola& pola) {
         PozycjaSprawdzenia p;
         p.nrDokumentu = tekst(pola.nastepne());
         p.data = tekst(pola.nastepne());
         p.sprawdzajacy = tekst(pola.nastepne());
         lista.push_back(std::move(p));
-    }
+    });
+    if (!przeczytano) return std::nullopt;
     return lista;
 }
 
@@ -280,18 +292,12 @@ std::optional<sprawdzenieRecord> WczytajSprawdzenie(int czujnik, const QString& 
                                                     const QString& sprawdzajacy) {
     const QByteArray szukane =
         platform::toCp1250(nrDokumentu + QLatin1Char(';') + data + QLatin1Char(';') + sprawdzajacy);
-    platform::LineReader czytnik;
-    if (!otworzDoOdczytu(czytnik)) return std::nullopt;
     std::optional<sprawdzenieRecord> znalezione;
-    QByteArray linia;
-    while (czytnik.readLine(linia)) {
-        if (linia.isEmpty()) continue;
-        Pola pola(linia);
-        if (calkowita(pola.nastepne()) != czujnik) continue;
+    const bool przeczytano = dlaSprawdzenCzujnika(czujnik, [&](Pola& pola) {
         const Pole nr = pola.nastepne();
         const Pole dt = pola.nastepne();
         const Pole kto = pola.nastepne();
-        if (!rowneZlaczonym(szukane, nr, dt, kto)) continue;
+        if (!rowneZlaczonym(szukane, nr, dt, kto)) return;
         sprawdzenieRecord s;
         s.czujnik = czujnik;
         s.nrDokumentu = tekst(nr);
@@ -299,7 +305,8 @@ std::optional<sprawdzenieRecord> WczytajSprawdzenie(int czujnik, const QString& 
         s.sprawdzajacy = tekst(kto);
         wczytajReszte(pola, s);
         znalezione = std::move(s);  // a later match wins
-    }
+    });
+    if (!przeczytano) return std::nullopt;
     return znalezione;
 }
 
