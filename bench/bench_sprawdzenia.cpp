@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,13 +170,18 @@ int main(int argc, char** argv) {
         kPowtorzenia, [&] { kopiujZwyczajnie(baza, kopia); }, [&] { QFile::remove(kopia); });
     QFile::remove(kopia);
 
-    size_t naLiscie = 0;
-    const Pomiar lista = zmierz(kPowtorzenia, [&] { naLiscie = WczytajListeSprawdzen(czujnik)->size(); });
-    const PozycjaSprawdzenia ostatnie = WczytajListeSprawdzen(czujnik)->back();
+    std::vector<PozycjaSprawdzenia> pozycje;
+    const Pomiar lista = zmierz(kPowtorzenia, [&] {
+        if (!WczytajListeSprawdzen(czujnik, pozycje)) std::exit(4);
+    });
+    const size_t naLiscie = pozycje.size();
+    const PozycjaSprawdzenia ostatnie = pozycje.back();
     size_t punkty = 0;
     const Pomiar wczytanie = zmierz(kPowtorzenia, [&] {
-        punkty =
-            WczytajSprawdzenie(czujnik, ostatnie.nrDokumentu, ostatnie.data, ostatnie.sprawdzajacy)->odchylki.size();
+        std::optional<sprawdzenieRecord> s;
+        if (!WczytajSprawdzenie(czujnik, ostatnie.nrDokumentu, ostatnie.data, ostatnie.sprawdzajacy, s) || !s)
+            std::exit(4);
+        punkty = s->odchylki.size();
     });
     const Pomiar usuniecieSprawdzenia = zmierz(3, [&] {
         if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(czujnik, 0))) std::exit(4);

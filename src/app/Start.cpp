@@ -5,15 +5,18 @@
 #include "app/Unit1.h"
 #include "app/Unit9.h"
 #include "check/Unit5.h"
+#include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Look.h"
+#include "platform/TextFiles.h"
 #include "register/Unit2.h"
 #include "reports/Unit6.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -28,6 +31,12 @@ void UstawJezykIWyglad(QApplication& app) {
         app.installTranslator(&qtPolski);
     QApplication::setStyle(platform::makeStyle());
     QApplication::setFont(platform::sansFont());
+}
+
+void DokonczZamianePlikow() {
+    QString plik;
+    if (!platform::finishInterruptedReplacement(platform::dataFolder(), &plik))
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(plik).fileName());
 }
 
 void UtworzOkna() {
@@ -60,6 +69,7 @@ int UruchomProgram(int argc, char** argv) {
     int wynik = 1;
     try {
         UstawJezykIWyglad(app);
+        DokonczZamianePlikow();
         UtworzOkna();
         Form1->show();
         Form1->activateWindow();

@@ -24,29 +24,13 @@ using platform::akRight;
 using platform::akTop;
 
 namespace {
-const std::vector<std::pair<QString, int>> kKolumnyListyCzujnikow = {
-    {QStringLiteral("Nr ewidencyjny"), 90},
-    {QStringLiteral("Producent"), 90},
-    {QStringLiteral("Jednostka"), 50},
-    {QStringLiteral("Zakres pomiarowy 0 -"), 90},
-    {QStringLiteral("Dzialka elementarna"), 80},
-    {QStringLiteral("Zakres na obrot wskazowki"), 90},
-    {QStringLiteral("Krok pomiarowy [jednostka]"), 80},
-    {QStringLiteral("Krok pomiarowy [obroty wskazowki]"), 50},
-    {QStringLiteral("Wymagania - histereza"), 50},
-    {QStringLiteral("Wymagania - blad w pelnym zakresie"), 50},
-    {QStringLiteral("Wymagania - blad dla 2 obr"), 50},
-    {QStringLiteral("Wymagania - blad dla 1 obr"), 50},
-    {QStringLiteral("Wymagania - blad dla 0,5 obr"), 50},
-    {QStringLiteral("Wymagania - blad dla 0,1 obr"), 50},
-    {QStringLiteral("Wymagania - zakres rozrzutu wskazan"), 50},
-    {QStringLiteral("Wymagania - zmiana wskazan"), 50},
-    {QStringLiteral("Wymagania - wartosc max nacisku od"), 50},
-    {QStringLiteral("Wymagania - wartosc max nacisku do"), 50},
-    {QStringLiteral("Wymagania - histereza nacisku"), 50},
-    {QStringLiteral("Wymagania - Zakres rozrzutu nacisku"), 50},
-    {QStringLiteral("Wymagania - czekboksy"), 50},
-};
+// Column 0 is the row's caption, column k + 1 sub-item k.
+std::vector<std::pair<QString, int>> kolumnyListyCzujnikow() {
+    std::vector<std::pair<QString, int>> kolumny(rejestr::kLiczbaPol);
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
+        kolumny[p.subItem + 1] = {QString::fromUtf8(p.kolumna), p.szerokosc};
+    return kolumny;
+}
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kWysokosc)) {
@@ -74,7 +58,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
 
     ListView1 = new platform::TListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setColumns(kKolumnyListyCzujnikow);
+    ListView1->setColumns(kolumnyListyCzujnikow());
     anchors_.place(ListView1, QRect(8, 28, 641, 120), akLeft | akTop | akRight);
 
     Button1 = button(QStringLiteral("Nowy czujnik"), QRect(656, 27, 135, 25), akTop | akRight);
@@ -252,8 +236,8 @@ void TForm1::Button7Click() { platform::runModal(*Form9); }
 
 TForm1::czujnikRecord TForm1::czujnikWiersza(int row) const {
     czujnikRecord r;
-    r.pola[0] = ListView1->caption(row);
-    for (int k = 0; k < 20; ++k) r.pola[k + 1] = ListView1->subItem(row, k);
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
+        r.*p.pole = p.subItem < 0 ? ListView1->caption(row) : ListView1->subItem(row, p.subItem);
     return r;
 }
 
@@ -265,9 +249,20 @@ std::vector<TForm1::czujnikRecord> TForm1::czujniki() const {
 }
 
 void TForm1::dodajCzujnik(const czujnikRecord& czujnik) {
-    QStringList subItems;
-    for (int k = 1; k < 21; ++k) subItems << czujnik.pola[k];
-    ListView1->addRow(czujnik.pola[0], subItems);
+    QString caption;
+    QStringList subItems(rejestr::kLiczbaPol - 1);
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
+        (p.subItem < 0 ? caption : subItems[p.subItem]) = czujnik.*p.pole;
+    ListView1->addRow(caption, subItems);
+}
+
+void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika) {
+        if (p.subItem < 0)
+            ListView1->setCaption(row, czujnik.*p.pole);
+        else
+            ListView1->setSubItem(row, p.subItem, czujnik.*p.pole);
+    }
 }
 
 bool TForm1::WczytajBazeCzujnikow() {

@@ -77,10 +77,13 @@ public:
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();
 
-    // The gauge in a row of the gauge list, and the whole register in list order.
+    // The gauge in a row of the gauge list (the selected one is
+    // czujnikWiersza(ListView1->selectedRow())), and the whole register in list order.
     czujnikRecord czujnikWiersza(int row) const;
     std::vector<czujnikRecord> czujniki() const;
     void dodajCzujnik(const czujnikRecord& czujnik);
+    // Puts a gauge's values into an existing row; the row keeps its place.
+    void zmienCzujnik(int row, const czujnikRecord& czujnik);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -51,19 +51,44 @@ QString fromCp1250(const char* data, qsizetype size) {
 
 QString fromCp1250(const QByteArray& bytes) { return fromCp1250(bytes.constData(), bytes.size()); }
 
-QByteArray toCp1250(const QString& text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
+namespace {
+// The byte of a character, or -1 when the code page has none.
+int cp1250Byte(char16_t u) {
+    if (u < 0x80) return u;
     const auto& reverse = reverseTable();
+    const auto it = reverse.find(u);
+    return it != reverse.end() ? static_cast<unsigned char>(it->second) : -1;
+}
+
+bool allInCp1250(const QString& text) {
+    for (const QChar c : text)
+        if (cp1250Byte(c.unicode()) < 0) return false;
+    return true;
+}
+}  // namespace
+
+QByteArray toCp1250(const QString& text) {
+    if (!allInCp1250(text)) {
+        const QString composed = text.normalized(QString::NormalizationForm_C);
+        if (composed != text) return toCp1250(composed);
+    }
+    QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out[i] = static_cast<char>(u);
-        } else {
-            const auto it = reverse.find(u);
-            out[i] = it != reverse.end() ? it->second : '?';
-        }
+        const int b = cp1250Byte(text.at(i).unicode());
+        out[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
+}
+
+QString firstCharacterOutsideCp1250(const QString& text) {
+    if (allInCp1250(text)) return QString();
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        if (cp1250Byte(composed.at(i).unicode()) >= 0) continue;
+        const bool para = composed.at(i).isHighSurrogate() && i + 1 < composed.size();
+        return composed.mid(i, para ? 2 : 1);
+    }
+    return QString();
 }
 
 }  // namespace platform

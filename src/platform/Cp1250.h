@@ -8,7 +8,12 @@ namespace platform {
 
 QString fromCp1250(const QByteArray& bytes);
 QString fromCp1250(const char* data, qsizetype size);
-// Characters outside the code page become '?'.
+// A text typed with combining accents ("a" + ogonek) is taken in its composed
+// form first; characters still outside the code page become '?', so texts to
+// be stored are checked with firstCharacterOutsideCp1250 beforehand.
 QByteArray toCp1250(const QString& text);
+// The first character (a whole code point) that the code page cannot hold,
+// or an empty text when it holds them all.
+QString firstCharacterOutsideCp1250(const QString& text);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Errors.h"
+#include "platform/Forms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +114,10 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
 }
 
 int runModal(QDialog& dialog) {
+    // Every dialog opens in the middle of the screen, wherever it was last
+    // moved; its size is settled first, as showing it would.
+    if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+    centreOnScreen(&dialog);
     int result;
     if (DialogHandler* h = handlerStore()) {
         dialog.setResult(mrNone);

@@ -63,7 +63,8 @@ bool AskYesNo(const QString& text, const QString& title);
 // Asks for a file to save to; false when cancelled.
 bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 
-// Runs a dialog modally through the seam and returns its modal result.
+// Runs a dialog modally through the seam and returns its modal result; the
+// dialog is centred on its screen first, for a test's handler too.
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
 

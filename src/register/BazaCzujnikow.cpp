@@ -9,6 +9,40 @@
 
 namespace rejestr {
 
+constexpr std::array<PoleCzujnika, kLiczbaPol> kPolaCzujnika = {{
+    {&czujnikRecord::nrEwidencyjny, -1, "Edit1", "Nr ewidencyjny", 90, "Nr ewidencyjny"},
+    {&czujnikRecord::producent, 0, "Edit2", "Producent", 90, "Producent"},
+    {&czujnikRecord::jednostka, 1, "ComboBox1", "Jednostka", 50, "Jednostka"},
+    {&czujnikRecord::zakres, 2, "Edit4", "Zakres pomiarowy 0 -", 90, "Zakres pomiarowy"},
+    {&czujnikRecord::dzialka, 3, "Edit5", "Dzialka elementarna", 80, "Dzialka elementarna"},
+    {&czujnikRecord::zakresNaObrot, 4, "Edit6", "Zakres na obrot wskazowki", 90, "Zakres na obrot wskazowki"},
+    {&czujnikRecord::krok, 5, "Edit7", "Krok pomiarowy [jednostka]", 80, "Krok pomiarowy [jednostka]"},
+    {&czujnikRecord::krokObroty, 6, "ComboBox2", "Krok pomiarowy [obroty wskazowki]", 50,
+     "Krok pomiarowy [obroty wskazowki]"},
+    {&czujnikRecord::histereza, 7, "Edit3", "Wymagania - histereza", 50, "Histereza"},
+    {&czujnikRecord::bladPelnyZakres, 8, "Edit18", "Wymagania - blad w pelnym zakresie", 50, "Błąd w pełnym zakresie"},
+    {&czujnikRecord::blad2Obr, 9, "Edit8", "Wymagania - blad dla 2 obr", 50, "Bład dla 2 obr."},
+    {&czujnikRecord::blad1Obr, 10, "Edit9", "Wymagania - blad dla 1 obr", 50, "Błąd dla 1 obr."},
+    {&czujnikRecord::blad05Obr, 11, "Edit10", "Wymagania - blad dla 0,5 obr", 50, "Błąd dla 0,5 obr."},
+    {&czujnikRecord::blad01Obr, 12, "Edit11", "Wymagania - blad dla 0,1 obr", 50, "Błąd dla 0,1 obr."},
+    {&czujnikRecord::rozrzutWskazan, 13, "Edit12", "Wymagania - zakres rozrzutu wskazan", 50,
+     "Zakres rozrzutu wskazań"},
+    {&czujnikRecord::zmianaWskazan, 14, "Edit13", "Wymagania - zmiana wskazan", 50, "Zmiana wskazań"},
+    {&czujnikRecord::naciskOd, 15, "Edit14", "Wymagania - wartosc max nacisku od", 50, "Wartość max nacisku od"},
+    {&czujnikRecord::naciskDo, 16, "Edit15", "Wymagania - wartosc max nacisku do", 50, "Wartość max nacisku do"},
+    {&czujnikRecord::histerezaNacisku, 17, "Edit16", "Wymagania - histereza nacisku", 50, "Histereza nacisku"},
+    {&czujnikRecord::rozrzutNacisku, 18, "Edit17", "Wymagania - Zakres rozrzutu nacisku", 50,
+     "Zakres rozrzutu nacisku"},
+    {&czujnikRecord::czekboksy, 19, nullptr, "Wymagania - czekboksy", 50, nullptr},
+}};
+
+// The list's columns follow the file: field i is sub-item i - 1.
+static_assert([] {
+    for (int i = 0; i < kLiczbaPol; ++i)
+        if (kPolaCzujnika[i].subItem != i - 1) return false;
+    return true;
+}());
+
 const char* const kKolumnyCzujnikow =
     "Id;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;Zakres_na_obrot_wskazowki;"
     "Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
@@ -22,8 +56,8 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
     for (size_t i = 0; i < czujniki.size(); ++i) {
         out += QByteArray::number(qulonglong(i));
         out += ';';
-        for (const QString& pole : czujniki[i].pola) {
-            out += platform::toCp1250(pole);
+        for (const PoleCzujnika& p : kPolaCzujnika) {
+            out += platform::toCp1250(czujniki[i].*p.pole);
             out += ';';
         }
         if (i + 1 < czujniki.size()) out += platform::kLineEnd;
@@ -43,10 +77,10 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
         const char* p = linia.constData();
         const char* const koniec = p + linia.size();
         // Field 1, the gauge number, is dropped: the row decides the number.
-        for (int pole = 0; pole < 22 && p < koniec; ++pole) {
+        for (int pole = 0; pole <= kLiczbaPol && p < koniec; ++pole) {
             const char* srednik = static_cast<const char*>(memchr(p, ';', koniec - p));
             const char* konPola = srednik ? srednik : koniec;
-            if (pole > 0) rekord.pola[pole - 1] = platform::fromCp1250(p, konPola - p);
+            if (pole > 0) rekord.*kPolaCzujnika[pole - 1].pole = platform::fromCp1250(p, konPola - p);
             p = srednik ? srednik + 1 : koniec;
         }
         czujniki.push_back(std::move(rekord));
@@ -74,3 +108,9 @@ bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
 }
 
 }  // namespace rejestr
+
+bool czujnikRecord::operator==(const czujnikRecord& other) const {
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
+        if (this->*p.pole != other.*p.pole) return false;
+    return true;
+}

@@ -7,10 +7,37 @@
 #include <array>
 #include <vector>
 
-// One gauge: fields 2 to 22 of its line, that is the registration number
-// (the list row's caption) and sub-items 0 to 19 of the gauge list.
+// One gauge: fields 2 to 22 of its line, as typed (decimal numbers with a
+// decimal comma). rejestr::kPolaCzujnika says where each field goes.
 struct czujnikRecord {
-    std::array<QString, 21> pola;
+    QString nrEwidencyjny;
+    QString producent;
+    QString jednostka;      // "mm" or "cal"
+    QString zakres;         // measuring range 0 - zakres, in the unit
+    QString dzialka;        // scale division
+    QString zakresNaObrot;  // range of one revolution of the pointer
+    QString krok;           // measuring step in the unit
+    QString krokObroty;     // measuring step in revolutions: "0,1", "0,2", "0,5", "1"
+    // Requirements 1 to 11; 1 to 8 in micrometres (mm) or 0,00001 inch (cal),
+    // the force ones in newtons.
+    QString histereza;
+    QString bladPelnyZakres;
+    QString blad2Obr;
+    QString blad1Obr;
+    QString blad05Obr;
+    QString blad01Obr;
+    QString rozrzutWskazan;
+    QString zmianaWskazan;
+    QString naciskOd;  // requirement 9 is the two force limits
+    QString naciskDo;
+    QString histerezaNacisku;
+    QString rozrzutNacisku;
+    // Which requirements are in force: 11 characters "0" or "1", character k
+    // for requirement k.
+    QString czekboksy;
+
+    bool operator==(const czujnikRecord& other) const;
+    bool operator!=(const czujnikRecord& other) const { return !(*this == other); }
 };
 
 namespace rejestr {
@@ -19,18 +46,23 @@ inline constexpr char kPlikCzujnikow[] = "czujniki.tvr";
 inline constexpr char kNaglowekCzujnikow[] = "[Baza czujnikow]";
 extern const char* const kKolumnyCzujnikow;  // the column line, in Windows-1250 text
 
-// Sub-items of the gauge list, by the field they hold.
-enum SubItem {
-    siProducent = 0,
-    siJednostka = 1,
-    siZakres = 2,
-    siDzialka = 3,
-    siZakresNaObrot = 4,
-    siKrok = 5,
-    siKrokObroty = 6,
-    siHistereza = 7,
-    siCzekboksy = 19,
+// Where a gauge field lives: its place in the record, the gauge list and the
+// gauge dialog, and how it is called on screen.
+struct PoleCzujnika {
+    QString czujnikRecord::*pole;
+    int subItem;            // in the gauge list; -1 is the row's caption (column 0)
+    const char* kontrolka;  // object name of its control in the gauge dialog; nullptr: the check boxes
+    const char* kolumna;    // title of its column in the gauge list (column subItem + 1)
+    int szerokosc;          // width of that column
+    const char* nazwa;      // the field's name in messages, UTF-8; nullptr where the dialog has no label
 };
+
+inline constexpr int kLiczbaPol = 21;
+// The gauge's fields in file order, which is also the order of the list's columns.
+extern const std::array<PoleCzujnika, kLiczbaPol> kPolaCzujnika;
+// The first fields of the table are the gauge's data, which must all be filled;
+// the requirements after them may stay empty.
+inline constexpr int kLiczbaPolDanych = 8;
 
 // The whole file for a register; the gauges are numbered 0, 1, 2... in order,
 // every line but the last ends with CR LF.

@@ -43,15 +43,13 @@ void TForm1::Button2Click() {
     if (ListView2->rowCount() > 0) Form2->ZablokujPolaSkali(true);
 
     czujnikRecord czujnik = czujnikWiersza(wiersz);
-    const QString czekboksy = czujnik.pola[20];
-    czujnik.pola[20] = Form2->czekboksy;  // the dialog's own string is rebuilt by "Zapisz"
+    const QString czekboksy = czujnik.czekboksy;
+    czujnik.czekboksy = Form2->czekboksy;  // the dialog's own string is rebuilt by "Zapisz"
     Form2->UstawDane(czujnik);
     for (int k = 1; k <= 11; ++k) Form2->checkBox(k)->setChecked(platform::CharAt(czekboksy, k) != u'0');
 
     if (platform::runModal(*Form2) != platform::mrOk) return;
-    const czujnikRecord zmieniony = Form2->Dane();
-    ListView1->setCaption(wiersz, zmieniony.pola[0]);
-    for (int k = 0; k < 20; ++k) ListView1->setSubItem(wiersz, k, zmieniony.pola[k + 1]);
+    zmienCzujnik(wiersz, Form2->Dane());
     ZapiszBazeCzujnikow();
 }
 

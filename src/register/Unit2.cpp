@@ -4,10 +4,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
+#include "platform/StoredText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
@@ -18,17 +20,6 @@
 TForm2* Form2 = nullptr;
 
 namespace {
-// Names of the fields of a gauge, in record order, for the operator's messages.
-const char* const kNazwyPol[20] = {
-    "Nr ewidencyjny",     "Producent",          "Jednostka",
-    "Zakres pomiarowy",   "Dzialka elementarna", "Zakres na obrot wskazowki",
-    "Krok pomiarowy [jednostka]", "Krok pomiarowy [obroty wskazowki]", "Histereza",
-    "Błąd w pełnym zakresie", "Bład dla 2 obr.", "Błąd dla 1 obr.",
-    "Błąd dla 0,5 obr.",  "Błąd dla 0,1 obr.",  "Zakres rozrzutu wskazań",
-    "Zmiana wskazań",     "Wartość max nacisku od", "Wartość max nacisku do",
-    "Histereza nacisku",  "Zakres rozrzutu nacisku",
-};
-
 // Default requirements of the three kinds of gauge, by unit and division;
 // an empty default leaves its field alone.
 struct Domyslne {
@@ -42,14 +33,17 @@ const Domyslne kDomyslne[] = {
     {"cal", "0,0001", {"3", "70", "20", "", "10", "5", "", "", "", "", "", ""}},
 };
 
-QLineEdit* edit(QWidget* parent, const QString& text, int x, int y, int w, int h = 21) {
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 21) {
     auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
     e->setGeometry(x, y, w, h);
     return e;
 }
 
-QComboBox* combo(QWidget* parent, const QStringList& items, const QString& text, int x, int y, int w) {
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& text, int x, int y,
+                 int w) {
     auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
@@ -58,8 +52,9 @@ QComboBox* combo(QWidget* parent, const QStringList& items, const QString& text,
     return c;
 }
 
-QFrame* line(QWidget* parent, int x, int y, int w) {
+QFrame* line(QWidget* parent, const char* name, int x, int y, int w) {
     auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
     f->setFrameShape(QFrame::HLine);
     f->setFrameShadow(QFrame::Plain);
     f->setGeometry(x, y, w, 1);
@@ -84,31 +79,33 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         heading->setPalette(p);
         heading->adjustSize();
     }
-    Shape1 = line(this, 8, 32, 225);
+    Shape1 = line(this, "Shape1", 8, 32, 225);
     Shape1->hide();
-    Shape3 = line(this, 8, 328, 521);
+    Shape3 = line(this, "Shape3", 8, 328, 521);
 
     platform::makeLabel(this, QStringLiteral("Nr ewidencyjny:"), 8, 40);
-    Edit1 = edit(this, QString(), 112, 32, 137);
+    Edit1 = edit(this, "Edit1", QString(), 112, 32, 137);
     platform::makeLabel(this, QStringLiteral("Producent:"), 8, 64);
-    Edit2 = edit(this, QString(), 112, 56, 137);
+    Edit2 = edit(this, "Edit2", QString(), 112, 56, 137);
     platform::makeLabel(this, QStringLiteral("Jednostka:"), 8, 88);
-    ComboBox1 = combo(this, {QStringLiteral("mm"), QStringLiteral("cal")}, QStringLiteral("mm"), 112, 80, 137);
+    ComboBox1 =
+        combo(this, "ComboBox1", {QStringLiteral("mm"), QStringLiteral("cal")}, QStringLiteral("mm"), 112, 80, 137);
     platform::makeLabel(this, QStringLiteral("Zakres pomiarowy:"), 8, 112);
     platform::makeLabel(this, QStringLiteral("0 -"), 120, 112);
-    Edit4 = edit(this, QStringLiteral("10"), 136, 104, 113);
+    Edit4 = edit(this, "Edit4", QStringLiteral("10"), 136, 104, 113);
     platform::makeLabel(this, QStringLiteral("Dzialka elementarna:"), 8, 136);
-    Edit5 = edit(this, QStringLiteral("0,01"), 160, 128, 89);
+    Edit5 = edit(this, "Edit5", QStringLiteral("0,01"), 160, 128, 89);
     platform::makeLabel(this, QStringLiteral("Zakres na obrot wskazowki:"), 8, 160);
-    Edit6 = edit(this, QStringLiteral("1"), 160, 152, 89);
+    Edit6 = edit(this, "Edit6", QStringLiteral("1"), 160, 152, 89);
     platform::makeLabel(this, QStringLiteral("Krok pomiarowy [jednostka]:"), 8, 184);
-    Edit7 = edit(this, QStringLiteral("0,1"), 184, 176, 65);
+    Edit7 = edit(this, "Edit7", QStringLiteral("0,1"), 184, 176, 65);
     Edit7->setReadOnly(true);
     platform::setFieldColour(Edit7, platform::clSilver);
     QLabel* krokObroty = platform::makeLabel(this, QStringLiteral("Krok pomiarowy [obroty wskazowki]:"), 8, 208);
     platform::tightenCaption(krokObroty, 0.2);
     krokObroty->adjustSize();
-    ComboBox2 = combo(this, {QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,5"), QStringLiteral("1")},
+    ComboBox2 = combo(this, "ComboBox2",
+                      {QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,5"), QStringLiteral("1")},
                       QStringLiteral("0,1"), 184, 200, 65);
 
     Label10 = new QLabel(
@@ -125,42 +122,47 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         const char* etykieta;
         int etykietaY;
         QLineEdit** pole;
+        const char* nazwa;
         const char* wartosc;
         int y;
     };
     const Wiersz wiersze[] = {
-        {"Histereza:", 40, &Edit3, "3", 32},
-        {"Błąd w pełnym zakresie:", 64, &Edit18, "20", 56},
-        {"Bład dla 2 obr.:", 88, &Edit8, "15", 80},
-        {"Błąd dla 1 obr.:", 112, &Edit9, "12", 104},
-        {"Błąd dla 0,5 obr.:", 136, &Edit10, "10", 128},
-        {"Błąd dla 0,1 obr.:", 160, &Edit11, "5", 152},
-        {"Zakres rozrzutu wskazań:", 184, &Edit12, "3", 176},
-        {"Zmiana wskazań:", 208, &Edit13, "5", 200},
-        {"Histereza nacisku:", 256, &Edit16, "0,6", 248},
-        {"Zakres rozrzutu nacisku:", 281, &Edit17, "0,7", 273},
+        {"Histereza:", 40, &Edit3, "Edit3", "3", 32},
+        {"Błąd w pełnym zakresie:", 64, &Edit18, "Edit18", "20", 56},
+        {"Bład dla 2 obr.:", 88, &Edit8, "Edit8", "15", 80},
+        {"Błąd dla 1 obr.:", 112, &Edit9, "Edit9", "12", 104},
+        {"Błąd dla 0,5 obr.:", 136, &Edit10, "Edit10", "10", 128},
+        {"Błąd dla 0,1 obr.:", 160, &Edit11, "Edit11", "5", 152},
+        {"Zakres rozrzutu wskazań:", 184, &Edit12, "Edit12", "3", 176},
+        {"Zmiana wskazań:", 208, &Edit13, "Edit13", "5", 200},
+        {"Histereza nacisku:", 256, &Edit16, "Edit16", "0,6", 248},
+        {"Zakres rozrzutu nacisku:", 281, &Edit17, "Edit17", "0,7", 273},
     };
     for (const Wiersz& w : wiersze) {
         platform::makeLabel(this, QString::fromUtf8(w.etykieta), 272, w.etykietaY);
-        *w.pole = edit(this, QString::fromUtf8(w.wartosc), 400, w.y, 97);
+        *w.pole = edit(this, w.nazwa, QString::fromUtf8(w.wartosc), 400, w.y, 97);
     }
     platform::makeLabel(this, QStringLiteral("Wartość max nacisku od"), 272, 232);
-    Edit14 = edit(this, QStringLiteral("0,4"), 400, 224, 33);
+    Edit14 = edit(this, "Edit14", QStringLiteral("0,4"), 400, 224, 33);
     platform::makeLabel(this, QStringLiteral("do"), 440, 232);
-    Edit15 = edit(this, QStringLiteral("1,5"), 464, 224, 33);
+    Edit15 = edit(this, "Edit15", QStringLiteral("1,5"), 464, 224, 33);
 
     QCheckBox** boxes[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,  &CheckBox5, &CheckBox6,
                            &CheckBox7, &CheckBox8, &CheckBox9, &CheckBox10, &CheckBox11};
+    // Each box stands on its row's edit; the last one a pixel above Edit17.
     const int boxTops[] = {32, 56, 80, 104, 128, 152, 176, 200, 224, 248, 272};
     for (int k = 0; k < 11; ++k) {
         *boxes[k] = new QCheckBox(this);
-        (*boxes[k])->setGeometry(509, boxTops[k] + 2, 17, 17);
+        (*boxes[k])->setObjectName(QStringLiteral("CheckBox%1").arg(k + 1));
+        (*boxes[k])->setGeometry(509, boxTops[k], 17, 17);
         (*boxes[k])->setChecked(k < 8);
     }
 
     Button2 = new QPushButton(QStringLiteral("Zapisz"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(376, 336, 75, 25);
     Button1 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(456, 336, 75, 25);
     // Enter and Escape press neither button.
     for (QPushButton* b : {Button2, Button1}) {
@@ -192,14 +194,29 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     connect(ComboBox2, &QComboBox::activated, this, platform::guarded([this] { ComboBox2Change(); }));
     Edit5->installEventFilter(this);
     Edit6->installEventFilter(this);
+
+    for (int i = 0; i < rejestr::kLiczbaPol; ++i) {
+        const char* nazwa = rejestr::kPolaCzujnika[i].kontrolka;
+        kontrolki_[i] = nazwa ? findChild<QWidget*>(QLatin1String(nazwa), Qt::FindDirectChildrenOnly) : nullptr;
+        Q_ASSERT(!nazwa || kontrolki_[i]);
+    }
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && focusMovesWithinDialog(static_cast<QFocusEvent*>(event))) {
         if (watched == Edit5) platform::guard([this] { ComboBox1Change(); });
         if (watched == Edit6) platform::guard([this] { ComboBox2Change(); });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TForm2::focusMovesWithinDialog(const QFocusEvent* event) const {
+    // Switching to another window, a popup, or the dialog closing is not
+    // leaving the field: the user has not gone on to another one yet.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return false;
+    // During the focus-out the application already names the new focus widget.
+    const QWidget* nowy = QApplication::focusWidget();
+    return nowy && nowy->window() == this && isVisible();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
@@ -217,19 +234,16 @@ void TForm2::Button2Click() {
     int wynik = platform::mrOk;
     // The data fields must be filled; the requirements may stay empty.
     bool pustePole = false;
-    for (int i = 0; i < 8; ++i) pustePole = pustePole || tekstPola(poleRekordu(i)).isEmpty();
+    for (int i = 0; i < rejestr::kLiczbaPolDanych; ++i) pustePole = pustePole || tekstPola(poleRekordu(i)).isEmpty();
     if (pustePole) {
         platform::ShowWarning(QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
         wynik = platform::mrAbort;
     } else {
-        // A ";" or a line break would shift every later field of the register line.
-        for (int i = 0; i < 20; ++i) {
-            const QString tekst = tekstPola(poleRekordu(i));
-            if (tekst.contains(QLatin1Char(';')) || tekst.contains(QLatin1Char('\n')) || tekst.contains(QLatin1Char('\r'))) {
-                platform::ShowWarning(QStringLiteral("Pole \"%1\" zawiera znak \";\" lub koniec wiersza, którego nie "
-                                                     "można zapisać w bazie czujników.\nDane czujnika nie zostana "
-                                                     "zapisane.")
-                                          .arg(QString::fromUtf8(kNazwyPol[i])));
+        for (int i = 0; i < rejestr::kLiczbaPol; ++i) {
+            const rejestr::PoleCzujnika& p = rejestr::kPolaCzujnika[i];
+            if (!p.kontrolka) continue;  // czekboksy is built from the check boxes
+            if (!platform::checkStorable(QString::fromUtf8(p.nazwa), tekstPola(poleRekordu(i)),
+                                         QStringLiteral("Dane czujnika nie zostana zapisane."))) {
                 wynik = platform::mrAbort;
                 break;
             }
@@ -280,27 +294,30 @@ QCheckBox* TForm2::checkBox(int k) const {
     return k >= 1 && k <= 11 ? boxes[k - 1] : nullptr;
 }
 
-QWidget* TForm2::poleRekordu(int i) const {
-    QWidget* const pola[] = {Edit1,  Edit2,  ComboBox1, Edit4,  Edit5,  Edit6,  Edit7,
-                             ComboBox2, Edit3, Edit18, Edit8, Edit9, Edit10, Edit11,
-                             Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
-    return pola[i];
-}
+QWidget* TForm2::poleRekordu(int i) const { return kontrolki_[i]; }
 
 czujnikRecord TForm2::Dane() const {
     czujnikRecord r;
-    for (int i = 0; i < 20; ++i) r.pola[i] = tekstPola(poleRekordu(i));
-    r.pola[20] = czekboksy;
+    for (int i = 0; i < rejestr::kLiczbaPol; ++i) {
+        const rejestr::PoleCzujnika& p = rejestr::kPolaCzujnika[i];
+        r.*p.pole = p.kontrolka ? tekstPola(poleRekordu(i)) : czekboksy;
+    }
     return r;
 }
 
 void TForm2::UstawDane(const czujnikRecord& czujnik) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < rejestr::kLiczbaPol; ++i) {
+        const rejestr::PoleCzujnika& p = rejestr::kPolaCzujnika[i];
+        if (!p.kontrolka) {
+            czekboksy = czujnik.*p.pole;  // the check boxes are left alone
+            continue;
+        }
         QWidget* w = poleRekordu(i);
         // Filling from code is not the user typing: no change handler may run.
         const QSignalBlocker blocker(w);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(czujnik.pola[i]);
-        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(czujnik.pola[i]);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(czujnik.*p.pole);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentText(czujnik.*p.pole);
     }
-    czekboksy = czujnik.pola[20];
 }

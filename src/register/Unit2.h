@@ -4,9 +4,11 @@
 #include "register/BazaCzujnikow.h"
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
+class QFocusEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -72,7 +74,7 @@ public:
     // Scale fields of a gauge that has stored checks cannot be changed.
     void ZablokujPolaSkali(bool zablokuj);
 
-    // The 21 controls of a gauge's fields 2 to 21, then czekboksy, in record order.
+    // The gauge as the controls and czekboksy hold it.
     czujnikRecord Dane() const;
     // Puts a gauge's values into the controls and czekboksy, leaving the
     // check boxes alone; raises none of the dialog's change events.
@@ -83,8 +85,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The control of field i of rejestr::kPolaCzujnika; nullptr for czekboksy.
     QWidget* poleRekordu(int i) const;
     static QString tekstPola(const QWidget* pole);
+    bool focusMovesWithinDialog(const QFocusEvent* event) const;
+
+    std::array<QWidget*, rejestr::kLiczbaPol> kontrolki_{};
 };
 
 extern TForm2* Form2;

@@ -13,6 +13,7 @@
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
+#include "support/SampleGauge.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +29,12 @@
 
 namespace {
 
+const QByteArray kKolumny =
+    "Id;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;Zakres_na_obrot_wskazowki;"
+    "Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+
 QByteArray rejestrZ(const QStringList& numery) {
-    QByteArray out = QByteArray("[Baza czujnikow]\r\n") + rejestr::kKolumnyCzujnikow;
+    QByteArray out = "[Baza czujnikow]\r\n" + kKolumny;
     for (int i = 0; i < numery.size(); ++i)
         out += "\r\n" + QByteArray::number(i) + ";" + numery[i].toLatin1() +
                ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
@@ -41,18 +46,40 @@ using MainWindow = AppFixture;
 TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
     EXPECT_TRUE(Form2 && Form3 && Form4 && Form5 && Form6 && QuickReport7 && Form8 && Form9);
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Tarvena 2.9.4"));
-    EXPECT_EQ(Form1->size(), QSize(TForm1::kSzerokosc, TForm1::kWysokosc));
-    for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form9)}) EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Form1->size(), QSize(798, 537));
+    for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form9)})
+        EXPECT_FALSE(dialog->isVisible());
 
     ASSERT_EQ(Form1->ListView1->columnCount(), 21);
-    const struct { int col; const char* caption; int width; } kolumny[] = {
-        {0, "Nr ewidencyjny", 90}, {1, "Producent", 90}, {3, "Zakres pomiarowy 0 -", 90},
-        {4, "Dzialka elementarna", 80}, {7, "Krok pomiarowy [obroty wskazowki]", 50},
-        {12, "Wymagania - blad dla 0,5 obr", 50}, {20, "Wymagania - czekboksy", 50},
+    const struct {
+        const char* caption;
+        int width;
+    } kolumny[] = {
+        {"Nr ewidencyjny", 90},
+        {"Producent", 90},
+        {"Jednostka", 50},
+        {"Zakres pomiarowy 0 -", 90},
+        {"Dzialka elementarna", 80},
+        {"Zakres na obrot wskazowki", 90},
+        {"Krok pomiarowy [jednostka]", 80},
+        {"Krok pomiarowy [obroty wskazowki]", 50},
+        {"Wymagania - histereza", 50},
+        {"Wymagania - blad w pelnym zakresie", 50},
+        {"Wymagania - blad dla 2 obr", 50},
+        {"Wymagania - blad dla 1 obr", 50},
+        {"Wymagania - blad dla 0,5 obr", 50},
+        {"Wymagania - blad dla 0,1 obr", 50},
+        {"Wymagania - zakres rozrzutu wskazan", 50},
+        {"Wymagania - zmiana wskazan", 50},
+        {"Wymagania - wartosc max nacisku od", 50},
+        {"Wymagania - wartosc max nacisku do", 50},
+        {"Wymagania - histereza nacisku", 50},
+        {"Wymagania - Zakres rozrzutu nacisku", 50},
+        {"Wymagania - czekboksy", 50},
     };
-    for (const auto& k : kolumny) {
-        EXPECT_EQ(Form1->ListView1->headerItem()->text(k.col), QString::fromUtf8(k.caption));
-        EXPECT_EQ(Form1->ListView1->columnWidth(k.col), k.width) << k.caption;
+    for (int col = 0; col < 21; ++col) {
+        EXPECT_EQ(Form1->ListView1->headerItem()->text(col), QString::fromUtf8(kolumny[col].caption)) << col;
+        EXPECT_EQ(Form1->ListView1->columnWidth(col), kolumny[col].width) << kolumny[col].caption;
     }
     EXPECT_EQ(Form1->ListView2->headerItem()->text(2), QStringLiteral("Sprawdzający"));
     EXPECT_EQ(Form1->StringGrid1->colCount(), 12);
@@ -69,6 +96,32 @@ TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
     // Polish for display: Qt's own buttons and the date picker's calendar.
     EXPECT_EQ(QLocale().language(), QLocale::Polish);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+}
+
+TEST_F(MainWindow, AGaugeFillsItsRowColumnByColumnAndComesBackWhole) {
+    auto wiersz = [](int row) {
+        QByteArray out = Form1->ListView1->caption(row).toLatin1() + ";";
+        for (int k = 0; k < 20; ++k) out += Form1->ListView1->subItem(row, k).toLatin1() + ";";
+        return out;
+    };
+    const czujnikRecord c = gaugeWithDistinctFields();
+    Form1->dodajCzujnik(czujnikRecord{});
+    Form1->dodajCzujnik(c);
+    EXPECT_EQ(wiersz(1), QByteArray(kDistinctFields));
+    EXPECT_TRUE(Form1->czujnikWiersza(1) == c);
+    EXPECT_EQ(Form1->czujnikWiersza(1).krokObroty, QStringLiteral("ko"));
+
+    // Changed in place: the row keeps its position, the other row is untouched.
+    Form1->zmienCzujnik(0, c);
+    EXPECT_EQ(wiersz(0), QByteArray(kDistinctFields));
+    czujnikRecord zmieniony = c;
+    zmieniony.nrEwidencyjny = "NR";
+    zmieniony.czekboksy = "00000000000";
+    Form1->zmienCzujnik(1, zmieniony);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 2);
+    EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("NR"));
+    EXPECT_EQ(Form1->ListView1->subItem(1, 19), QStringLiteral("00000000000"));
+    EXPECT_TRUE(Form1->czujnikWiersza(0) == c);
 }
 
 TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
@@ -182,7 +235,7 @@ TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
 TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     dane.write("czujniki.tvr", rejestrZ({}));
     pokaz();
-    Form1->resize(TForm1::kSzerokosc + 100, TForm1::kWysokosc + 50);
+    Form1->resize(798 + 100, 537 + 50);
     QCoreApplication::processEvents();
     const struct { QWidget* w; QRect r; } oczekiwane[] = {
         {Form1->Edit1, {100, 4, 121, 21}},             // left, top

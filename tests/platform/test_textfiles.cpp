@@ -1,7 +1,15 @@
 #include "platform/TextFiles.h"
+#include "support/FaultyDisk.h"
 #include "support/TempDataFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -55,13 +63,243 @@ TEST(AtomicWriter, ReplacesTheFileWhole) {
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("new"));
 }
 
-TEST(AtomicWriter, AFailedWriteLeavesTheOldFileWhole) {
+// Numbers of bytes a full disk lets through before it refuses the rest:
+// every one for a small file, and around each power of two a buffer could
+// have for a large one.
+std::vector<qint64> budgets(qint64 size) {
+    std::vector<qint64> out;
+    for (qint64 b = 0; b < size; ++b) {
+        bool near = b < 300 || size - b < 4;
+        for (qint64 p = 512; p <= size && !near; p *= 2) near = b + 3 >= p && b <= p + 3;
+        if (near) out.push_back(b);
+    }
+    return out;
+}
+
+QByteArray content(qsizetype size, char fill) {
+    QByteArray out(size, fill);
+    for (qsizetype i = 80; i < size; i += 81) out[i] = '\n';
+    return out;
+}
+
+TEST(AtomicWriter, AFullDiskAtAnyByteLeavesTheOldFileWholeAndNoScratch) {
+    TempDataFolder dir;
+    const QByteArray old = content(5000, 'o');
+    for (const qsizetype size : {1, 100, 4095, 4096, 4097, 16385, 70000}) {
+        const QByteArray fresh = content(size, 'n');
+        for (const qint64 budget : budgets(size)) {
+            dir.write("f.tvr", old);
+            FaultyDisk disk;
+            disk.bytesLeft = budget;
+            ASSERT_FALSE(writeFileAtomically(dir.path("f.tvr"), fresh)) << size << " after " << budget;
+            ASSERT_EQ(dir.read("f.tvr"), old) << size << " after " << budget;
+            ASSERT_FALSE(dir.exists("f.tvr.nowy")) << size << " after " << budget;
+        }
+        FaultyDisk disk;
+        disk.bytesLeft = size;
+        EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), fresh)) << size;
+        EXPECT_EQ(dir.read("f.tvr"), fresh) << size;
+    }
+}
+
+TEST(AtomicWriter, AFailingSyncCloseOrRenameLeavesTheOldFileWhole) {
+    TempDataFolder dir;
+    for (const auto op : {DiskForTest::Op::Open, DiskForTest::Op::Sync, DiskForTest::Op::Close,
+                          DiskForTest::Op::Rename}) {
+        dir.write("f.tvr", "old content");
+        FaultyDisk disk;
+        disk.failing = [op](DiskForTest::Op o, const QString&) { return o == op; };
+        EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new")) << int(op);
+        EXPECT_EQ(dir.read("f.tvr"), QByteArray("old content")) << int(op);
+        EXPECT_FALSE(dir.exists("f.tvr.nowy")) << int(op);
+    }
+    EXPECT_FALSE(writeFileAtomically(dir.path("missing-dir/f.tvr"), "x"));
+}
+
+TEST(AtomicWriter, AReadOnlyFileIsNeitherReplacedNorAppendedTo) {
     TempDataFolder dir;
     dir.write("f.tvr", "old content");
-    setWriteFaultForTest([](const QString& p) { return p.endsWith("f.tvr"); });
-    AtomicWriter w(dir.path("f.tvr"));
-    EXPECT_FALSE(w.open() && (w.write("partial"), w.commit()));
-    setWriteFaultForTest(nullptr);
+    ASSERT_TRUE(QFile::setPermissions(dir.path("f.tvr"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new"));
+    EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nmore"));
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("old content"));
-    EXPECT_FALSE(writeFileAtomically(dir.path("missing-dir/f.tvr"), "x"));
+    EXPECT_FALSE(dir.exists("f.tvr.nowy"));
+}
+
+TEST(AppendWhole, AFullDiskAtAnyByteLeavesNoTornRecord) {
+    TempDataFolder dir;
+    const QByteArray old = content(3000, 'o');
+    for (const qsizetype size : {2, 60, 4097, 70000}) {
+        const QByteArray record = "\r\n" + content(size - 2, 'r');
+        for (const qint64 budget : budgets(size)) {
+            dir.write("f.tvr", old);
+            FaultyDisk disk;
+            disk.bytesLeft = budget;
+            ASSERT_FALSE(appendWhole(dir.path("f.tvr"), record)) << size << " after " << budget;
+            ASSERT_EQ(dir.read("f.tvr"), old) << size << " after " << budget;
+        }
+    }
+    dir.write("f.tvr", old);
+    EXPECT_TRUE(appendWhole(dir.path("f.tvr"), "\r\nlast"));
+    EXPECT_EQ(dir.read("f.tvr"), old + "\r\nlast");
+    EXPECT_FALSE(appendWhole(dir.path("missing.tvr"), "x"));
+    EXPECT_FALSE(dir.exists("missing.tvr"));
+}
+
+TEST(AppendWhole, AFailingSyncOrCloseTakesTheBytesBack) {
+    TempDataFolder dir;
+    for (const auto op : {DiskForTest::Op::Sync, DiskForTest::Op::Close}) {
+        dir.write("f.tvr", "head");
+        FaultyDisk disk;
+        disk.failing = [op](DiskForTest::Op o, const QString&) { return o == op; };
+        EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nrecord")) << int(op);
+        EXPECT_EQ(dir.read("f.tvr"), QByteArray("head")) << int(op);
+    }
+}
+
+TEST(LineReader, AReadErrorIsNotTheEndOfTheFile) {
+    TempDataFolder dir;
+    dir.write("f.tvr", "one\r\ntwo\r\nthree\r\nfour");
+    FaultyDisk disk;
+    disk.badFile = "f.tvr";
+    disk.badFrom = 12;
+    LineReader r;
+    ASSERT_TRUE(r.open(dir.path("f.tvr")));
+    QByteArray line;
+    QList<QByteArray> lines;
+    while (r.readLine(line)) lines << line;
+    EXPECT_EQ(lines, (QList<QByteArray>{"one", "two"}));
+    EXPECT_TRUE(r.failed());
+}
+
+TEST(LineReader, AFolderInPlaceOfAFileFailsToRead) {
+    TempDataFolder dir;
+    ASSERT_TRUE(QDir(dir.path("")).mkdir("f.tvr"));
+    LineReader r;
+    QByteArray line;
+    if (r.open(dir.path("f.tvr"))) {
+        EXPECT_FALSE(r.readLine(line));
+        EXPECT_TRUE(r.failed());
+    }
+}
+
+TEST(OutputFile, AFailedWriteRemovesThePartialFile) {
+    TempDataFolder dir;
+    FaultyDisk disk;
+    disk.bytesLeft = 10;
+    OutputFile f;
+    ASSERT_TRUE(f.open(dir.path("tmp.tvr")));
+    EXPECT_FALSE(f.write("0123456789abcdef", 16));
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(dir.exists("tmp.tvr"));
+}
+
+class ReplaceTogether : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("a.tvr", "old a");
+        dir.write("b.tvr", "old b");
+    }
+    bool replace(QString* failed = nullptr) {
+        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        return a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare() &&
+               replaceTogether({&a, &b}, failed);
+    }
+    QStringList files() const { return QDir(dir.path("")).entryList(QDir::Files, QDir::Name); }
+    TempDataFolder dir;
+};
+
+TEST_F(ReplaceTogether, PutsEveryFileInPlaceAndLeavesNothingElse) {
+    ASSERT_TRUE(replace());
+    EXPECT_EQ(dir.read("a.tvr"), QByteArray("new a"));
+    EXPECT_EQ(dir.read("b.tvr"), QByteArray("new b"));
+    EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
+}
+
+TEST_F(ReplaceTogether, AFileThatCannotBeReplacedLeavesThemAllAsTheyWere) {
+    // The second file's rename fails at each of its two renames in turn.
+    for (int failAt : {1, 2}) {
+        SetUp();
+        FaultyDisk disk;
+        int renames = 0;
+        disk.failing = [&](DiskForTest::Op op, const QString& path) {
+            return op == DiskForTest::Op::Rename && (path.endsWith("b.tvr") || path.endsWith("b.tvr.stary")) &&
+                   ++renames == failAt;
+        };
+        QString failed;
+        EXPECT_FALSE(replace(&failed)) << failAt;
+        EXPECT_TRUE(failed.endsWith("b.tvr")) << failed.toStdString();
+        EXPECT_EQ(dir.read("a.tvr"), QByteArray("old a")) << failAt;
+        EXPECT_EQ(dir.read("b.tvr"), QByteArray("old b")) << failAt;
+        EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"})) << failAt;
+    }
+    // A read-only file is refused before anything moves.
+    ASSERT_TRUE(QFile::setPermissions(dir.path("b.tvr"), QFile::ReadOwner));
+    EXPECT_FALSE(replace());
+    EXPECT_EQ(dir.read("a.tvr"), QByteArray("old a"));
+    EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
+}
+
+TEST_F(ReplaceTogether, TheNextStartFinishesAReplacementCutShortAndClearsLeftovers) {
+    // What a crash after the first file was put in place leaves behind.
+    dir.write("zamiana.tvr", "[Zamiana plikow]\r\na.tvr;\r\nb.tvr;");
+    dir.write("a.tvr", "new a");
+    dir.write("a.tvr.stary", "old a");
+    dir.write("b.tvr.nowy", "new b");
+    dir.write("c.tvr.nowy", "never put in place");
+    ASSERT_TRUE(finishInterruptedReplacement(dir.path("")));
+    EXPECT_EQ(dir.read("a.tvr"), QByteArray("new a"));
+    EXPECT_EQ(dir.read("b.tvr"), QByteArray("new b"));
+    EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
+    // Without a marker, scratch files are only removed.
+    dir.write("a.tvr.nowy", "half");
+    dir.write("b.tvr.stary", "old");
+    ASSERT_TRUE(finishInterruptedReplacement(dir.path("")));
+    EXPECT_EQ(dir.read("a.tvr"), QByteArray("new a"));
+    EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
+}
+
+// A real full disk: a small tmpfs, when this machine lets the test mount one.
+class SmallTmpfs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::mount("tmpfs", QFile::encodeName(dir.path("")).constData(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(QFile::encodeName(dir.path("")).constData(), MNT_DETACH);
+    }
+    // Fills the disk until it takes no more bytes.
+    void fill() {
+        std::FILE* f = std::fopen(QFile::encodeName(dir.path("filler")).constData(), "wb");
+        ASSERT_TRUE(f);
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        const QByteArray block(512, 'x');
+        while (std::fwrite(block.constData(), 1, block.size(), f) == size_t(block.size())) {
+        }
+        char one = 'x';
+        while (std::fwrite(&one, 1, 1, f) == 1) {
+        }
+        std::fclose(f);
+    }
+    TempDataFolder dir;
+    bool mounted = false;
+};
+
+TEST_F(SmallTmpfs, NeitherARewriteNorAnAppendDamagesAFileOnAFullDisk) {
+    // The old file ends 100 bytes short of a page, so an append starts on it
+    // and tears where the next page cannot be had.
+    const QByteArray old = content(3 * 4096 - 100, 'o');
+    ASSERT_TRUE(writeFileAtomically(dir.path("f.tvr"), old));
+    fill();
+    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), content(20000, 'n')));
+    EXPECT_FALSE(dir.exists("f.tvr.nowy"));
+    EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\n" + content(3000, 'r')));
+    EXPECT_EQ(dir.read("f.tvr"), old);
+    // Room again: both go through.
+    QFile::remove(dir.path("filler"));
+    EXPECT_TRUE(appendWhole(dir.path("f.tvr"), "\r\nr"));
+    EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), "new"));
+    EXPECT_EQ(dir.read("f.tvr"), QByteArray("new"));
 }

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
+#include "support/FaultyDisk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDataFolder.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,6 +44,29 @@ QList<QByteArray> linieFixture() {
     return f.readAll().split('\n');  // each line keeps its CR but the last
 }
 
+// The listing, or std::nullopt when it failed (and said so).
+std::optional<std::vector<PozycjaSprawdzenia>> lista(int czujnik) {
+    std::vector<PozycjaSprawdzenia> l;
+    if (!WczytajListeSprawdzen(czujnik, l)) return std::nullopt;
+    return l;
+}
+
+// What loading found, when it completed.
+std::optional<sprawdzenieRecord> znajdz(int czujnik, const QString& nr, const QString& data, const QString& kto) {
+    std::optional<sprawdzenieRecord> s;
+    EXPECT_TRUE(WczytajSprawdzenie(czujnik, nr, data, kto, s)) << "loading failed";
+    return s;
+}
+
+// True when loading failed (and said so), rather than finding nothing.
+bool nieWczytano(int czujnik, const QString& nr, const QString& data, const QString& kto) {
+    std::optional<sprawdzenieRecord> s;
+    s.emplace();
+    const bool udane = WczytajSprawdzenie(czujnik, nr, data, kto, s);
+    EXPECT_TRUE(s.has_value()) << "a failed load must leave the caller's result alone";
+    return !udane;
+}
+
 QByteArray linia(const QList<QByteArray>& linie, int i) { return linie[i].chopped(1); }
 
 // The fixture's lines without the given ones, as a rewrite writes them.
@@ -59,8 +84,6 @@ QByteArray bezLinii(std::initializer_list<int> pominiete) {
 
 class BazaSprawdzen : public ::testing::Test {
 protected:
-    void TearDown() override { platform::setWriteFaultForTest(nullptr); }
-
     void zFixture() { dane.copyFixture(TARVENA_FIXTURES "/przeplatane.tvr", "sprawdze.tvr"); }
     QByteArray baza() const { return dane.read("sprawdze.tvr"); }
 
@@ -95,7 +118,7 @@ TEST_F(BazaSprawdzen, AppendWritesLineEndThenRecordAndNothingAfterIt) {
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Every magnitude written reads back, as does every Polish letter.
-    const auto wczytane = WczytajSprawdzenie(3, q("DK/1/2024"), q("06.05.2024"), q("Łukasz Żółć"));
+    const auto wczytane = znajdz(3, q("DK/1/2024"), q("06.05.2024"), q("Łukasz Żółć"));
     ASSERT_TRUE(wczytane);
     EXPECT_EQ(wczytane->odchylki, odchylki);
     EXPECT_EQ(wczytane->parametry, parametry);
@@ -109,37 +132,64 @@ TEST_F(BazaSprawdzen, AppendToAMissingOrEmptyFileStartsAReadableDatabase) {
         ASSERT_TRUE(DopiszSprawdzenie(5, q("N"), q("D"), q("S"), {4, -4}, {q("a"), q("b"), q("c"), q("d"), q("e")},
                                       {8, 0, 0, 0, 0, 0}));
         EXPECT_EQ(baza(), kPusta + "\r\n5;N;D;S;2;4;-4;a;b;c;d;e;8;0;0;0;0;0;") << pusty;
-        const auto lista = WczytajListeSprawdzen(5);
-        ASSERT_TRUE(lista);
-        EXPECT_EQ(lista->size(), 1u);
+        const auto znalezione = lista(5);
+        ASSERT_TRUE(znalezione);
+        EXPECT_EQ(znalezione->size(), 1u);
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(BazaSprawdzen, AppendThatCannotWriteSaysSoAndChangesNothing) {
-    platform::setWriteFaultForTest([](const QString& p) { return p.endsWith("sprawdze.tvr"); });
+TEST_F(BazaSprawdzen, AppendOnAFullDiskSaysSoAndLeavesNoTornRecord) {
     const TParametry parametry = {q("-"), q("-"), q("-"), q("-"), q("-")};
-    dane.write("sprawdze.tvr", kPusta);
-    EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), {1, 2}, parametry, {}));
-    EXPECT_EQ(baza(), kPusta);
+    const QByteArray przed = zlacz({kPusta, "0;A;D;S;2;1;2;-;-;-;-;-;1;0;0;0;0;0;"});
+    const TOdchylki odchylki(300, -123.0);  // a record of about 1 500 bytes
+    const qint64 dlugosc = 2 + LiniaSprawdzenia({1, "N", "D", "S", odchylki, parametry, {}}).size();
+    for (qint64 wolne = 0; wolne < dlugosc; ++wolne) {
+        dane.write("sprawdze.tvr", przed);
+        dialogs.messages.clear();
+        FaultyDisk dysk;
+        dysk.bytesLeft = wolne;
+        ASSERT_FALSE(DopiszSprawdzenie(1, q("N"), q("D"), q("S"), odchylki, parametry, {})) << wolne;
+        ASSERT_EQ(baza(), przed) << wolne;
+        ASSERT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc})) << wolne;
+    }
+    // A missing database is started whole or not at all.
     QFile::remove(dane.path("sprawdze.tvr"));
-    EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), {1, 2}, parametry, {}));
+    {
+        FaultyDisk dysk;
+        dysk.bytesLeft = 20;
+        EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), {1, 2}, parametry, {}));
+    }
     EXPECT_FALSE(dane.exists("sprawdze.tvr"));
-    EXPECT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc, kNieMoznaOtworzyc}));
+    EXPECT_FALSE(dane.exists("sprawdze.tvr.nowy"));
 }
 
-TEST_F(BazaSprawdzen, AppendRefusesTextsThatWouldShiftOrSplitTheRecord) {
+TEST_F(BazaSprawdzen, AppendRefusesTextsTheFileCannotHoldNamingTheField) {
     dane.write("sprawdze.tvr", kPusta);
     const TParametry dobre = {q("-"), q("-"), q("-"), q("-"), q("-")};
-    TParametry zSrednikiem = dobre;
-    zSrednikiem[2] = q("1;5");
-    EXPECT_FALSE(DopiszSprawdzenie(0, q("DK;1"), q("D"), q("S"), {1, 2}, dobre, {}));
-    EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("Jan\r\nNowak"), {1, 2}, dobre, {}));
-    EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), {1, 2}, zSrednikiem, {}));
+    const struct {
+        const char* nr;
+        const char* kto;
+        int parametr;  // which parameter gets `tekst`, -1 none
+        const char* tekst;
+        const char* komunikat;
+    } przypadki[] = {
+        {"DK;1", "S", -1, "", "Pole \"Nr_dokumentu\" zawiera znak \";\", którego nie można zapisać w pliku danych."},
+        {"N", "Jan\r\nNowak", -1, "", "Pole \"Sprawdzający\" zawiera koniec wiersza, którego nie można zapisać w pliku danych."},
+        {"N", "S", 2, "1;5", "Pole \"Histereza nacisku pomiarowego [N]\" zawiera znak \";\", którego nie można zapisać w pliku danych."},
+        {"N", "Søren", -1, "", "Pole \"Sprawdzający\" zawiera znak \"ø\", którego nie można zapisać w pliku danych."},
+        {"N", "S", 4, "½", "Pole \"Zakres rozrzutu wskazań\" zawiera znak \"½\", którego nie można zapisać w pliku danych."},
+    };
+    for (const auto& p : przypadki) {
+        dialogs.messages.clear();
+        TParametry parametry = dobre;
+        if (p.parametr >= 0) parametry[p.parametr] = q(p.tekst);
+        EXPECT_FALSE(DopiszSprawdzenie(0, q(p.nr), q("D"), q(p.kto), {1, 2}, parametry, {})) << p.komunikat;
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, q(p.komunikat) + q("\nSprawdzenie nie zostanie zapisane."));
+        EXPECT_EQ(dialogs.messages[0].title, q("Ostrzeżenie"));
+    }
     EXPECT_EQ(baza(), kPusta);
-    ASSERT_EQ(dialogs.messages.size(), 3u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              q("Nie można zapisać sprawdzenia: tekst „DK;1” zawiera znak „;” lub koniec wiersza."));
 }
 
 TEST_F(BazaSprawdzen, ListingReturnsOneGaugesChecksInFileOrder) {
@@ -158,13 +208,13 @@ TEST_F(BazaSprawdzen, ListingReturnsOneGaugesChecksInFileOrder) {
         {4, {}},
     };
     for (const auto& p : przypadki) {
-        const auto lista = WczytajListeSprawdzen(p.czujnik);
-        ASSERT_TRUE(lista) << p.czujnik;
-        ASSERT_EQ(lista->size(), p.pozycje.size()) << p.czujnik;
+        const auto znalezione = lista(p.czujnik);
+        ASSERT_TRUE(znalezione) << p.czujnik;
+        ASSERT_EQ(znalezione->size(), p.pozycje.size()) << p.czujnik;
         for (size_t i = 0; i < p.pozycje.size(); ++i) {
-            EXPECT_EQ((*lista)[i].nrDokumentu, q(p.pozycje[i][0])) << p.czujnik << " #" << i;
-            EXPECT_EQ((*lista)[i].data, q(p.pozycje[i][1])) << p.czujnik << " #" << i;
-            EXPECT_EQ((*lista)[i].sprawdzajacy, q(p.pozycje[i][2])) << p.czujnik << " #" << i;
+            EXPECT_EQ((*znalezione)[i].nrDokumentu, q(p.pozycje[i][0])) << p.czujnik << " #" << i;
+            EXPECT_EQ((*znalezione)[i].data, q(p.pozycje[i][1])) << p.czujnik << " #" << i;
+            EXPECT_EQ((*znalezione)[i].sprawdzajacy, q(p.pozycje[i][2])) << p.czujnik << " #" << i;
         }
     }
     EXPECT_TRUE(dialogs.messages.empty());
@@ -172,20 +222,20 @@ TEST_F(BazaSprawdzen, ListingReturnsOneGaugesChecksInFileOrder) {
 
 TEST_F(BazaSprawdzen, LoadingTakesTheLastMatchOfTheGauge) {
     zFixture();
-    const auto b2 = WczytajSprawdzenie(1, q("B/2"), q("01.02.2024"), q("Nowak"));
+    const auto b2 = znajdz(1, q("B/2"), q("01.02.2024"), q("Nowak"));
     ASSERT_TRUE(b2);
     EXPECT_EQ(b2->odchylki, (TOdchylki{9, 8, -7, 1000000}));
     EXPECT_EQ(b2->parametry, (TParametry{q("1"), q("2"), q("3"), q("4"), q("5")}));
     EXPECT_EQ(b2->wyniki, (TWyniki{16, 9, 9, 9, 9, 9}));
 
-    const auto b3 = WczytajSprawdzenie(1, q("B/3"), q("03.02.2024"), q("Łukasz"));
+    const auto b3 = znajdz(1, q("B/3"), q("03.02.2024"), q("Łukasz"));
     ASSERT_TRUE(b3);
     EXPECT_EQ(b3->odchylki, (TOdchylki{2, 0, 0, -2}));
 
     // The right texts under another gauge, or one text off, find nothing.
-    EXPECT_FALSE(WczytajSprawdzenie(0, q("B/2"), q("01.02.2024"), q("Nowak")));
-    EXPECT_FALSE(WczytajSprawdzenie(1, q("B/2"), q("01.02.2024"), q("nowak")));
-    EXPECT_FALSE(WczytajSprawdzenie(1, q("X/1"), q("11.01.2024"), q("Nowak")));
+    EXPECT_FALSE(znajdz(0, q("B/2"), q("01.02.2024"), q("Nowak")));
+    EXPECT_FALSE(znajdz(1, q("B/2"), q("01.02.2024"), q("nowak")));
+    EXPECT_FALSE(znajdz(1, q("X/1"), q("11.01.2024"), q("Nowak")));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -207,7 +257,7 @@ TEST_F(BazaSprawdzen, ADamagedRecordStopsWithTheConversionErrorNamingTheText) {
         // The good match comes first: the damaged later one must not be passed over.
         dane.write("sprawdze.tvr", zlacz({kPusta, dobry, p.zly}));
         try {
-            const auto s = WczytajSprawdzenie(1, q("K"), q("D"), q("S"));
+            const auto s = znajdz(1, q("K"), q("D"), q("S"));
             ADD_FAILURE() << "loaded " << p.zly.constData() << " with " << (s ? s->odchylki.size() : 0) << " points";
         } catch (const platform::Exception& e) {
             EXPECT_EQ(e.message(), q(p.komunikat)) << p.zly.constData();
@@ -215,7 +265,7 @@ TEST_F(BazaSprawdzen, ADamagedRecordStopsWithTheConversionErrorNamingTheText) {
     }
     // A gauge number that does not parse stops the listing too, whatever gauge is asked for.
     dane.write("sprawdze.tvr", zlacz({kPusta, dobry, "?;K;D;S;0;-;-;-;-;-;0;0;0;0;0;0;"}));
-    EXPECT_THROW(WczytajListeSprawdzen(7), platform::EConvertError);
+    EXPECT_THROW(lista(7), platform::EConvertError);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -226,7 +276,7 @@ TEST_F(BazaSprawdzen, DeletingTheKthCheckOfAGaugeLeavesEveryOtherLineByteForByte
         ASSERT_TRUE(PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(1, k)));
         EXPECT_EQ(baza(), bezLinii({linieCzujnika1[k]})) << k;
         EXPECT_EQ(dane.read("tmp.tvr"), baza()) << k;
-        EXPECT_EQ(WczytajListeSprawdzen(1)->size(), 3u);
+        EXPECT_EQ(lista(1)->size(), 3u);
     }
     // No k-th record: only the empty line goes.
     zFixture();
@@ -245,19 +295,19 @@ TEST_F(BazaSprawdzen, DeletingAGaugeDropsItsChecksAndRenumbersLaterGauges) {
 
     zFixture();
     ASSERT_TRUE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(0)));
-    const auto dawna1 = WczytajListeSprawdzen(0);
+    const auto dawna1 = lista(0);
     ASSERT_TRUE(dawna1);
     EXPECT_EQ(dawna1->size(), 4u);
     EXPECT_EQ(dawna1->front().nrDokumentu, q("B/1"));
-    EXPECT_TRUE(WczytajSprawdzenie(0, q("B/2"), q("01.02.2024"), q("Nowak")));
+    EXPECT_TRUE(znajdz(0, q("B/2"), q("01.02.2024"), q("Nowak")));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(BazaSprawdzen, RewritingTheEmptyDatabaseReproducesIt) {
     dane.write("sprawdze.tvr", kPusta);
-    const auto lista = WczytajListeSprawdzen(0);
-    ASSERT_TRUE(lista);
-    EXPECT_TRUE(lista->empty());
+    const auto znalezione = lista(0);
+    ASSERT_TRUE(znalezione);
+    EXPECT_TRUE(znalezione->empty());
     ASSERT_TRUE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(0)));
     EXPECT_EQ(baza(), kPusta);
     EXPECT_EQ(dane.read("tmp.tvr"), kPusta);
@@ -276,8 +326,8 @@ TEST_F(BazaSprawdzen, AWrongHeaderChangesNothing) {
             naglowek.isEmpty() ? QByteArray() : naglowek + kPusta.mid(16) + "\r\n1;K;D;S;0;-;-;-;-;-;0;0;0;0;0;0;";
         dane.write("sprawdze.tvr", tresc);
         dialogs.messages.clear();
-        EXPECT_FALSE(WczytajListeSprawdzen(1));
-        EXPECT_FALSE(WczytajSprawdzenie(1, q("K"), q("D"), q("S")));
+        EXPECT_FALSE(lista(1));
+        EXPECT_TRUE(nieWczytano(1, q("K"), q("D"), q("S")));
         EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(1)));
         EXPECT_EQ(baza(), tresc) << naglowek.constData();
         EXPECT_EQ(dialogs.texts(), QStringList({kZlyFormat, kZlyFormat, kZlyFormat})) << naglowek.constData();
@@ -285,8 +335,8 @@ TEST_F(BazaSprawdzen, AWrongHeaderChangesNothing) {
 }
 
 TEST_F(BazaSprawdzen, AMissingFileIsReportedAndNotCreatedByReadersOrRewrite) {
-    EXPECT_FALSE(WczytajListeSprawdzen(1));
-    EXPECT_FALSE(WczytajSprawdzenie(1, q("K"), q("D"), q("S")));
+    EXPECT_FALSE(lista(1));
+    EXPECT_TRUE(nieWczytano(1, q("K"), q("D"), q("S")));
     EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(1, 0)));
     EXPECT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc, kNieMoznaOtworzyc, kNieMoznaOtworzyc}));
     EXPECT_FALSE(dane.exists("sprawdze.tvr"));
@@ -294,33 +344,96 @@ TEST_F(BazaSprawdzen, AMissingFileIsReportedAndNotCreatedByReadersOrRewrite) {
 }
 
 TEST_F(BazaSprawdzen, ARewriteThatFailsLeavesTheDatabaseWhole) {
+    using Op = platform::DiskForTest::Op;
     const QByteArray przefiltrowana = bezLinii({5});
     const struct {
         const char* co;
-        std::function<bool(const QString&)> usterka;
+        std::function<bool(Op, const QString&)> usterka;
         QString komunikat;
-        QByteArray tmp;  // what tmp.tvr holds afterwards
+        const char* tmp;  // what tmp.tvr holds afterwards; nullptr: no tmp.tvr
     } przypadki[] = {
-        {"tmp.tvr cannot be written", [](const QString& p) { return p.endsWith("tmp.tvr"); }, kNieMoznaOtworzycTmp,
-         "stare"},
-        {"the new sprawdze.tvr cannot be started", [](const QString& p) { return p.endsWith("sprawdze.tvr"); },
-         kNieMoznaOtworzyc, przefiltrowana},
+        {"tmp.tvr cannot be written", [](Op op, const QString& p) { return op == Op::Open && p.endsWith("tmp.tvr"); },
+         kNieMoznaOtworzycTmp, nullptr},
+        {"tmp.tvr cannot be closed", [](Op op, const QString& p) { return op == Op::Close && p.endsWith("tmp.tvr"); },
+         kNieMoznaOtworzycTmp, nullptr},
+        {"the new sprawdze.tvr cannot be started",
+         [](Op op, const QString& p) { return op == Op::Open && p.endsWith("sprawdze.tvr.nowy"); }, kNieMoznaOtworzyc,
+         "przefiltrowana"},
+        {"the new sprawdze.tvr cannot be synced",
+         [](Op op, const QString& p) { return op == Op::Sync && p.endsWith("sprawdze.tvr.nowy"); }, kNieMoznaOtworzyc,
+         "przefiltrowana"},
         {"the new sprawdze.tvr cannot be put in place",
-         [wywolania = 0](const QString& p) mutable { return p.endsWith("sprawdze.tvr") && ++wywolania == 2; },
-         kNieMoznaOtworzyc, przefiltrowana},
+         [](Op op, const QString& p) { return op == Op::Rename && p.endsWith("sprawdze.tvr"); }, kNieMoznaOtworzyc,
+         "przefiltrowana"},
     };
     for (const auto& p : przypadki) {
         zFixture();
         dane.write("tmp.tvr", "stare");
         const QByteArray przed = baza();
         dialogs.messages.clear();
-        platform::setWriteFaultForTest(p.usterka);
-        EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(2, 0))) << p.co;
-        platform::setWriteFaultForTest(nullptr);
+        {
+            FaultyDisk dysk;
+            dysk.failing = p.usterka;
+            EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(2, 0))) << p.co;
+        }
         EXPECT_EQ(baza(), przed) << p.co;
-        EXPECT_EQ(dane.read("tmp.tvr"), p.tmp) << p.co;
+        if (p.tmp)
+            EXPECT_EQ(dane.read("tmp.tvr"), przefiltrowana) << p.co;
+        else
+            EXPECT_FALSE(dane.exists("tmp.tvr")) << p.co;
+        EXPECT_FALSE(dane.exists("sprawdze.tvr.nowy")) << p.co;
         EXPECT_EQ(dialogs.texts(), QStringList({p.komunikat})) << p.co;
     }
+}
+
+TEST_F(BazaSprawdzen, ARewriteOnAFullDiskAtAnyByteLeavesTheDatabaseWhole) {
+    // Below and above the piece of 1 MiB in which a rewrite writes its files.
+    for (const int rekordy : {3, 25000}) {
+        QByteArray przed = kPusta;
+        for (int i = 0; i < rekordy; ++i)
+            przed += "\r\n" + QByteArray::number(i % 3) + ";D/" + QByteArray::number(i) +
+                     ";01.02.2024;Nowak;4;0;1;1;0;-;-;-;-;-;0;1;1;1;1;1;";
+        dane.write("sprawdze.tvr", przed);
+        ASSERT_TRUE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(1)));
+        const qint64 potrzeba = 2 * dane.read("sprawdze.tvr").size();  // tmp.tvr and the new version
+        // Every byte of a small database; for a large one, a spread and the
+        // neighbours of every piece's end in either file.
+        std::vector<qint64> wolne;
+        for (qint64 w = 0; w < potrzeba; w += (potrzeba < 5000 ? 1 : potrzeba / 50)) wolne.push_back(w);
+        for (const qint64 granica : {qint64(1) << 20, qint64(2) << 20, potrzeba / 2, potrzeba})
+            for (qint64 w = granica - 2; w <= granica + 1; ++w)
+                if (w >= 0 && w < potrzeba) wolne.push_back(w);
+        for (const qint64 w : wolne) {
+            dane.write("sprawdze.tvr", przed);
+            dialogs.messages.clear();
+            FaultyDisk dysk;
+            dysk.bytesLeft = w;
+            ASSERT_FALSE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(1))) << rekordy << " " << w;
+            ASSERT_EQ(baza(), przed) << rekordy << " " << w;
+            ASSERT_FALSE(dane.exists("sprawdze.tvr.nowy")) << rekordy << " " << w;
+            ASSERT_EQ(dialogs.messages.size(), 1u) << rekordy << " " << w;
+        }
+    }
+}
+
+TEST_F(BazaSprawdzen, AReadErrorIsReportedAndNothingIsListedOrRewritten) {
+    zFixture();
+    const QByteArray przed = baza();
+    FaultyDisk dysk;
+    dysk.badFile = "sprawdze.tvr";
+    dysk.badFrom = przed.size() - 30;  // inside the last record
+    EXPECT_FALSE(lista(1));
+    EXPECT_TRUE(nieWczytano(1, q("B/2"), q("01.02.2024"), q("Nowak")));
+    EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(0)));
+    EXPECT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc, kNieMoznaOtworzyc, kNieMoznaOtworzyc}));
+    EXPECT_EQ(baza(), przed);
+    EXPECT_FALSE(dane.exists("tmp.tvr"));
+    EXPECT_FALSE(dane.exists("sprawdze.tvr.nowy"));
+    // In the header line it is the same failure, not a wrong format.
+    dysk.badFrom = 5;
+    dialogs.messages.clear();
+    EXPECT_FALSE(lista(1));
+    EXPECT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc}));
 }
 
 TEST_F(BazaSprawdzen, ARecordWithAnUnreadableGaugeNumberStopsTheRewriteBeforeAnythingChanges) {
@@ -344,11 +457,11 @@ TEST_F(BazaSprawdzen, RecordsLongerThanAnyLineBufferRoundTrip) {
     const TParametry parametry = {q("1"), q("2"), q("3"), q("4"), q("5")};
     ASSERT_TRUE(DopiszSprawdzenie(2, q("L"), q("D"), q("S"), odchylki, parametry, {1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(DopiszSprawdzenie(3, q("M"), q("D"), q("S"), {1, 2}, parametry, {}));
-    const auto s = WczytajSprawdzenie(2, q("L"), q("D"), q("S"));
+    const auto s = znajdz(2, q("L"), q("D"), q("S"));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->odchylki, odchylki);
     EXPECT_EQ(s->wyniki, (TWyniki{1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(PrzepiszBazeSprawdzen(filtrUsunCzujnik(1)));
-    EXPECT_EQ(WczytajSprawdzenie(1, q("L"), q("D"), q("S"))->odchylki, odchylki);
-    EXPECT_TRUE(WczytajSprawdzenie(2, q("M"), q("D"), q("S")));
+    EXPECT_EQ(znajdz(1, q("L"), q("D"), q("S"))->odchylki, odchylki);
+    EXPECT_TRUE(znajdz(2, q("M"), q("D"), q("S")));
 }

@@ -1,6 +1,8 @@
 #include "platform/Cp1250.h"
 #include "platform/TextFiles.h"
 #include "register/BazaCzujnikow.h"
+#include "support/FaultyDisk.h"
+#include "support/SampleGauge.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDataFolder.h"
 
@@ -10,13 +12,35 @@ using namespace rejestr;
 
 namespace {
 
-const QByteArray kNaglowki = QByteArray("[Baza czujnikow]\r\n") + kKolumnyCzujnikow + "\r\n";
+// The column line as the file holds it, "Działka" with the Windows-1250 "ł".
+const QByteArray kKolumny =
+    "Id;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;Zakres_na_obrot_wskazowki;"
+    "Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+const QByteArray kNaglowki = "[Baza czujnikow]\r\n" + kKolumny + "\r\n";
 
 czujnikRecord czujnik(const QString& nr, const QString& producent = QStringLiteral("Fabryka")) {
     czujnikRecord c;
-    const QStringList pola = {nr,    producent, "mm",  "10", "0,01", "1", "0,1", "0,1", "3",   "20",         "15",
-                              "12",  "10",      "5",   "3",  "5",    "0,4", "1,5", "0,6", "0,7", "11111111000"};
-    for (int i = 0; i < 21; ++i) c.pola[i] = pola[i];
+    c.nrEwidencyjny = nr;
+    c.producent = producent;
+    c.jednostka = "mm";
+    c.zakres = "10";
+    c.dzialka = "0,01";
+    c.zakresNaObrot = "1";
+    c.krok = "0,1";
+    c.krokObroty = "0,1";
+    c.histereza = "3";
+    c.bladPelnyZakres = "20";
+    c.blad2Obr = "15";
+    c.blad1Obr = "12";
+    c.blad05Obr = "10";
+    c.blad01Obr = "5";
+    c.rozrzutWskazan = "3";
+    c.zmianaWskazan = "5";
+    c.naciskOd = "0,4";
+    c.naciskDo = "1,5";
+    c.histerezaNacisku = "0,6";
+    c.rozrzutNacisku = "0,7";
+    c.czekboksy = "11111111000";
     return c;
 }
 
@@ -31,6 +55,22 @@ TEST(BazaCzujnikow, TwoGaugesAreFourLinesNumberedFromZeroWithoutAFinalLineEnd) {
                          "1;B-2;Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;");
     // The column line is stored in Windows-1250: "Działka" has one byte for "ł".
     EXPECT_TRUE(kNaglowki.contains("Dzia\xB3ka_elementarna"));
+}
+
+TEST(BazaCzujnikow, EachFieldKeepsItsPlaceInTheLineBothWays) {
+    TempDataFolder dane;
+    const czujnikRecord c = gaugeWithDistinctFields();
+    ASSERT_TRUE(zapiszBazeCzujnikow({c}));
+    EXPECT_EQ(dane.read("czujniki.tvr"), kNaglowki + "0;" + kDistinctFields);
+    std::vector<czujnikRecord> wczytane;
+    ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
+    ASSERT_EQ(wczytane.size(), 1u);
+    EXPECT_EQ(wczytane[0].krokObroty, QStringLiteral("ko"));
+    EXPECT_EQ(wczytane[0].naciskDo, QStringLiteral("nd"));
+    EXPECT_TRUE(wczytane[0] == c);
+    czujnikRecord inny = c;
+    inny.rozrzutNacisku = "x";
+    EXPECT_FALSE(wczytane[0] == inny);
 }
 
 TEST(BazaCzujnikow, AnEmptyRegisterIsTheTwoHeadLinesAndReadsBackEmptyWithoutAMessage) {
@@ -50,11 +90,11 @@ TEST(BazaCzujnikow, IdsAreIgnoredOnReadingAndRenumberedOnWriting) {
     std::vector<czujnikRecord> wczytane;
     ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
     ASSERT_EQ(wczytane.size(), 2u);
-    EXPECT_EQ(wczytane[0].pola[0], QStringLiteral("CZ-1"));
-    EXPECT_EQ(wczytane[0].pola[1], QStringLiteral("Zakład Łódź"));
-    EXPECT_EQ(wczytane[1].pola[1], QString());  // empty field
-    EXPECT_EQ(wczytane[1].pola[11], QString());
-    EXPECT_EQ(wczytane[1].pola[20], QStringLiteral("11011100000"));
+    EXPECT_EQ(wczytane[0].nrEwidencyjny, QStringLiteral("CZ-1"));
+    EXPECT_EQ(wczytane[0].producent, QStringLiteral("Zakład Łódź"));
+    EXPECT_EQ(wczytane[1].producent, QString());  // empty field
+    EXPECT_EQ(wczytane[1].blad1Obr, QString());
+    EXPECT_EQ(wczytane[1].czekboksy, QStringLiteral("11011100000"));
 
     ASSERT_TRUE(zapiszBazeCzujnikow(wczytane));
     const QByteArray zapisane = dane.read("czujniki.tvr");
@@ -75,9 +115,9 @@ TEST(BazaCzujnikow, AShortLineKeepsItsGaugeAndLfOnlyFilesAreRead) {
     std::vector<czujnikRecord> wczytane;
     ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
     ASSERT_EQ(wczytane.size(), 2u);  // the trailing line end adds no gauge
-    EXPECT_EQ(wczytane[0].pola[0], QStringLiteral("KR-5"));
-    EXPECT_EQ(wczytane[0].pola[3], QStringLiteral("5"));
-    EXPECT_EQ(wczytane[0].pola[4], QString());
+    EXPECT_EQ(wczytane[0].nrEwidencyjny, QStringLiteral("KR-5"));
+    EXPECT_EQ(wczytane[0].zakres, QStringLiteral("5"));
+    EXPECT_EQ(wczytane[0].dzialka, QString());
     ASSERT_TRUE(zapiszBazeCzujnikow(wczytane));
     EXPECT_TRUE(dane.read("czujniki.tvr").contains("\r\n0;KR-5;Producent;mm;5;;;;;;;;;;;;;;;;;;\r\n1;ab-2;"));
 }
@@ -89,7 +129,7 @@ TEST(BazaCzujnikow, LongFieldsAreReadWhole) {
     std::vector<czujnikRecord> wczytane;
     ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
     ASSERT_EQ(wczytane.size(), 2u);
-    EXPECT_EQ(wczytane[0].pola, dlugi.pola);
+    EXPECT_TRUE(wczytane[0] == dlugi);
 }
 
 TEST(BazaCzujnikow, AWrongHeaderIsRefusedExactly) {
@@ -97,7 +137,7 @@ TEST(BazaCzujnikow, AWrongHeaderIsRefusedExactly) {
     for (const char* naglowek : naglowki) {
         TempDataFolder dane;
         ScriptedDialogs okna;
-        dane.write("czujniki.tvr", QByteArray(naglowek) + "\r\n" + kKolumnyCzujnikow + "\r\n0;A;;;;;;;;;;;;;;;;;;;;;");
+        dane.write("czujniki.tvr", QByteArray(naglowek) + "\r\n" + kKolumny + "\r\n0;A;;;;;;;;;;;;;;;;;;;;;");
         std::vector<czujnikRecord> wczytane;
         EXPECT_FALSE(wczytajBazeCzujnikow(wczytane)) << naglowek;
         EXPECT_TRUE(wczytane.empty());
@@ -119,9 +159,11 @@ TEST(BazaCzujnikow, AFailedWriteKeepsTheOldRegisterWhole) {
     ScriptedDialogs okna;
     ASSERT_TRUE(zapiszBazeCzujnikow({czujnik("A-1"), czujnik("B-2")}));
     const QByteArray przed = dane.read("czujniki.tvr");
-    platform::setWriteFaultForTest([](const QString& p) { return p.endsWith("czujniki.tvr"); });
-    EXPECT_FALSE(zapiszBazeCzujnikow({czujnik("A-1")}));
-    platform::setWriteFaultForTest(nullptr);
+    {
+        FaultyDisk dysk;
+        dysk.bytesLeft = 100;  // full in the middle of the first gauge line
+        EXPECT_FALSE(zapiszBazeCzujnikow({czujnik("A-1")}));
+    }
     EXPECT_EQ(dane.read("czujniki.tvr"), przed);
     EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
 }

@@ -18,8 +18,12 @@ QByteArray liniaCzujnika(int id, const QByteArray& nr, const QByteArray& czekbok
            czekboksy + ";";
 }
 
+const QByteArray kKolumny =
+    "Id;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;Zakres_na_obrot_wskazowki;"
+    "Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+
 QByteArray rejestr(const QList<QByteArray>& linie) {
-    QByteArray out = QByteArray("[Baza czujnikow]\r\n") + rejestr::kKolumnyCzujnikow + "\r\n";
+    QByteArray out = "[Baza czujnikow]\r\n" + kKolumny + "\r\n";
     return out + linie.join("\r\n");
 }
 
@@ -82,6 +86,35 @@ TEST_F(GaugeCommands, ADialogThatIsNotSavedStoresNothing) {
     EXPECT_EQ(Form1->ListView1->rowCount(), 3);
     EXPECT_EQ(dane.read("czujniki.tvr"), przed);
     EXPECT_EQ(okna.messages.size(), 2u);
+}
+
+TEST_F(GaugeCommands, ANewGaugeWithACharacterTheFileCannotHoldIsNotStored) {
+    trzyCzujniki();
+    const QByteArray przed = dane.read("czujniki.tvr");
+    nastepnieZapisz([] {
+        Form2->Edit1->setText("N-4");
+        Form2->Edit2->setText(QStringLiteral("Ø Fabryka"));
+    });
+    Form1->Button1->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
+    EXPECT_EQ(okna.messages[0].text,
+              QStringLiteral("Pole \"Producent\" zawiera znak \"Ø\", którego nie można zapisać w pliku danych.\n"
+                             "Dane czujnika nie zostana zapisane."));
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(dane.read("czujniki.tvr"), przed);
+
+    // Corrected to Polish letters, which Windows-1250 holds, it is stored.
+    nastepnieZapisz([] {
+        EXPECT_EQ(Form2->Edit2->text(), QStringLiteral("Ø Fabryka"));  // still there to be corrected
+        Form2->Edit2->setText(QStringLiteral("Zakład Łódź"));
+    });
+    Form1->Button1->click();
+    EXPECT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 4);
+    const QByteArray zakladLodz = "Zak\263ad \243\363d\237";  // Windows-1250: B3, A3, F3, 9F
+    EXPECT_EQ(dane.read("czujniki.tvr"), przed + "\r\n3;N-4;" + zakladLodz +
+                                             ";mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;");
 }
 
 TEST_F(GaugeCommands, EditingKeepsTheRowAndTheGaugeNumber) {
