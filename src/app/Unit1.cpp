@@ -276,7 +276,11 @@ bool TForm1::WczytajBazeCzujnikow() {
 bool TForm1::ZapiszBazeCzujnikow() {
     const std::vector<czujnikRecord> wszystkie = czujniki();
     if (!rejestr::zapiszBazeCzujnikow(wszystkie)) return false;
-    // A new gauge starts from the values of the last one in the register.
-    if (Form2 && !wszystkie.empty()) Form2->UstawDane(wszystkie.back());
+    poZapisieRejestru(wszystkie);
     return true;
+}
+
+void TForm1::poZapisieRejestru(const std::vector<czujnikRecord>& zapisane) {
+    // A new gauge starts from the values of the last one in the register.
+    if (Form2 && !zapisane.empty()) Form2->UstawDane(zapisane.back());
 }

@@ -76,6 +76,8 @@ public:
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();
+    // What follows every write of the register: the gauge dialog gets the last gauge.
+    void poZapisieRejestru(const std::vector<czujnikRecord>& zapisane);
 
     // The gauge in a row of the gauge list (the selected one is
     // czujnikWiersza(ListView1->selectedRow())), and the whole register in list order.

@@ -278,6 +278,18 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 
 // ---- appending
 
+namespace {
+// Cuts the file back to `length` and makes sure it took effect on disk.
+bool cutBack(int fd, const QString& path, off_t length) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (allowed(DiskForTest::Op::Truncate, path) && ::ftruncate(fd, length) == 0) ::fsync(fd);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_size == length) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool appendWhole(const QString& path, const QByteArray& bytes) {
     if (readOnly(path)) return false;
     const int fd = sysOpen(path, O_WRONLY | O_APPEND);
@@ -293,15 +305,13 @@ bool appendWhole(const QString& path, const QByteArray& bytes) {
         // The close failed after the sync: take the bytes back all the same.
         const int again = sysOpen(path, O_WRONLY);
         if (again >= 0) {
-            if (allowed(DiskForTest::Op::Truncate, path)) (void)::ftruncate(again, before);
-            ::fsync(again);
+            cutBack(again, path, before);
             ::close(again);
         }
         return false;
     }
     // A torn record would be an unreadable last line: cut the file back.
-    if (allowed(DiskForTest::Op::Truncate, path)) (void)::ftruncate(fd, before);
-    ::fsync(fd);
+    cutBack(fd, path, before);
     ::close(fd);
     return false;
 }

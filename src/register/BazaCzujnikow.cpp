@@ -69,8 +69,10 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
     platform::LineReader plik;
     if (!plik.open(sciezka)) return WynikOdczytu::BrakPliku;
     QByteArray linia;
-    if (!plik.readLine(linia) || linia != kNaglowekCzujnikow) return WynikOdczytu::ZlyNaglowek;
+    if (!plik.readLine(linia) || linia != kNaglowekCzujnikow)
+        return plik.failed() ? WynikOdczytu::BladOdczytu : WynikOdczytu::ZlyNaglowek;
     plik.readLine(linia);  // column line
+    std::vector<czujnikRecord> wczytane;
     while (plik.readLine(linia)) {
         if (linia.isEmpty()) continue;
         czujnikRecord rekord;
@@ -83,15 +85,21 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
             if (pole > 0) rekord.*kPolaCzujnika[pole - 1].pole = platform::fromCp1250(p, konPola - p);
             p = srednik ? srednik + 1 : koniec;
         }
-        czujniki.push_back(std::move(rekord));
+        wczytane.push_back(std::move(rekord));
     }
+    // A register cut short by a read error is no register: a later write would lose the rest.
+    if (plik.failed()) return WynikOdczytu::BladOdczytu;
+    czujniki.insert(czujniki.end(), std::make_move_iterator(wczytane.begin()), std::make_move_iterator(wczytane.end()));
     return WynikOdczytu::Wczytano;
 }
 
 bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
     switch (czytajBazeCzujnikow(platform::dataPath(kPlikCzujnikow), czujniki)) {
     case WynikOdczytu::Wczytano: return true;
-    case WynikOdczytu::BrakPliku: platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr")); break;
+    case WynikOdczytu::BrakPliku:
+    case WynikOdczytu::BladOdczytu:
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
+        break;
     case WynikOdczytu::ZlyNaglowek:
         platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku czujniki.tvr"));
         break;
@@ -99,8 +107,18 @@ bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
     return false;
 }
 
+QString sciezkaBazyCzujnikow() { return platform::dataPath(kPlikCzujnikow); }
+
 bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
-    if (!platform::writeFileAtomically(platform::dataPath(kPlikCzujnikow), formatujBazeCzujnikow(czujniki))) {
+    if (!platform::writeFileAtomically(sciezkaBazyCzujnikow(), formatujBazeCzujnikow(czujniki))) {
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
+        return false;
+    }
+    return true;
+}
+
+bool przygotujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki, platform::AtomicWriter& nowa) {
+    if (!nowa.open() || !nowa.write(formatujBazeCzujnikow(czujniki)) || !nowa.prepare()) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
         return false;
     }

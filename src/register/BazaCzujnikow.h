@@ -40,6 +40,10 @@ struct czujnikRecord {
     bool operator!=(const czujnikRecord& other) const { return !(*this == other); }
 };
 
+namespace platform {
+class AtomicWriter;
+}
+
 namespace rejestr {
 
 inline constexpr char kPlikCzujnikow[] = "czujniki.tvr";
@@ -68,17 +72,28 @@ inline constexpr int kLiczbaPolDanych = 8;
 // every line but the last ends with CR LF.
 QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki);
 
-enum class WynikOdczytu { Wczytano, BrakPliku, ZlyNaglowek };
+enum class WynikOdczytu { Wczytano, BrakPliku, ZlyNaglowek, BladOdczytu };
 
-// Reads the register from a file. A gauge line with fewer fields than a gauge
-// has is taken with the missing fields empty, so a later rewrite loses no
-// gauge; empty lines are skipped; field 1 is ignored.
+// Reads the register from a file and appends its gauges to `czujniki`; after
+// a read error nothing is appended. A gauge line with fewer fields than a
+// gauge has is taken with the missing fields empty, so a later rewrite loses
+// no gauge; empty lines are skipped; field 1 is ignored.
 WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikRecord>& czujniki);
 
-// The same for the data folder's czujniki.tvr, with the program's messages.
+// Like every operation on a data file below: true when it completed; false
+// means it failed and has shown its message ("Nie można otworzyć pliku
+// czujniki.tvr", also for a read error, or "Nieprawidlowy format pliku
+// czujniki.tvr").
+
+// The data folder's czujniki.tvr read into `czujniki`.
 bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki);
 // Replaces the data folder's czujniki.tvr whole and atomically; on failure the
-// message and the old file stays as it was.
+// old file stays as it was.
 bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki);
+// The new register written into `nowa` (made for czujniki.tvr) and prepared
+// beside the old file, for the caller to put in place together with another.
+bool przygotujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki, platform::AtomicWriter& nowa);
+// The path of czujniki.tvr in the data folder.
+QString sciezkaBazyCzujnikow();
 
 }  // namespace rejestr

@@ -7,11 +7,13 @@
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
+#include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -57,9 +59,22 @@ void TForm1::Button3Click() {
     const int wiersz = wybranyCzujnik(*ListView1);
     if (wiersz < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
-    // The checks go first: if the check database cannot be rewritten, the gauge stays.
-    if (!PrzepiszBazeSprawdzen(filtrUsunCzujnik(wiersz))) return;
+    // Checks refer to gauges by their row, so the renumbered checks and the
+    // register without the gauge must never be seen one without the other:
+    // both are prepared whole, then put in place together. The checks go
+    // first: if they cannot be rewritten, the gauge stays.
+    platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen());
+    if (!PrzygotujPrzepisanie(filtrUsunCzujnik(wiersz), noweSprawdzenia)) return;
+    std::vector<czujnikRecord> pozostale = czujniki();
+    pozostale.erase(pozostale.begin() + wiersz);
+    platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow());
+    if (!rejestr::przygotujBazeCzujnikow(pozostale, nowyRejestr)) return;
+    QString nieudany;
+    if (!platform::replaceTogether({&noweSprawdzenia, &nowyRejestr}, &nieudany)) {
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
+        return;
+    }
     ListView1->removeRow(wiersz);
-    ZapiszBazeCzujnikow();
+    poZapisieRejestru(pozostale);
     ListView2->clearRows();
 }

@@ -13,6 +13,7 @@
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
 #include "support/SampleGauge.h"
 
 #include <QApplication>
@@ -186,6 +187,18 @@ TEST_F(MainWindow, ReturningFromTheReportPreviewIsSwallowed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Form1->ListView1->rowCount(), 2);
     EXPECT_FALSE(Form1->podgladRaportu);
+}
+
+TEST_F(MainWindow, AReadErrorInTheRegisterLoadsNoGaugeAndRewritesNothing) {
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    const QByteArray przed = dane.read("czujniki.tvr");
+    FaultyDisk dysk;
+    dysk.badFile = "czujniki.tvr";
+    dysk.badFrom = przed.size() - 20;  // inside the last gauge
+    pokaz();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    EXPECT_EQ(Form1->ListView1->rowCount(), 0);
+    EXPECT_EQ(dane.read("czujniki.tvr"), przed);
 }
 
 TEST_F(MainWindow, AMissingRegisterIsReportedAndTheWindowStaysEmpty) {

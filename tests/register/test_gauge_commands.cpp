@@ -4,9 +4,14 @@
 #include "platform/Grids.h"
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
+#include "platform/TextFiles.h"
 #include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +37,8 @@ QByteArray sprawdzenie(int czujnik, const QByteArray& dokument) {
 }
 
 QByteArray baza(const QList<QByteArray>& rekordy) {
-    QByteArray out = PustaBazaSprawdzen();
+    QByteArray out =
+        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;Wyniki...;";
     for (const QByteArray& r : rekordy) out += "\r\n" + r;
     return out;
 }
@@ -45,6 +51,27 @@ protected:
         dane.write("sprawdze.tvr", baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"),
                                          sprawdzenie(2, "D2")}));
         pokaz();
+    }
+    // "Usuń czujnik" for the gauge in `wiersz`, answered Yes.
+    void usun(int wiersz) {
+        Form1->ListView1->selectRow(wiersz);
+        okna.answerNext(platform::mrYes);
+        Form1->Button3->click();
+    }
+    // The program closed and started again on the files as they are.
+    void nowyStart() {
+        ZniszczOkna();
+        DokonczZamianePlikow();
+        UtworzOkna();
+        pokaz();
+    }
+    // Files of the data folder other than the data files themselves.
+    QStringList pozostalosci() const {
+        QStringList out = QDir(dane.path("")).entryList(QDir::Files);
+        out.removeAll("czujniki.tvr");
+        out.removeAll("sprawdze.tvr");
+        out.removeAll("tmp.tvr");
+        return out;
     }
     // "Zapisz" pressed in the gauge dialog after `wpisz` typed into it.
     void nastepnieZapisz(std::function<void()> wpisz = [] {}) {
@@ -252,6 +279,112 @@ TEST_F(GaugeCommands, EditAndDeleteWantASelectedGauge) {
     EXPECT_EQ(okna.messages[1].title, QStringLiteral("Ostrzeżenie"));
     EXPECT_TRUE(okna.modalRuns.isEmpty());
     EXPECT_EQ(dane.read("czujniki.tvr"), czujniki);
+}
+
+}  // namespace
+
+namespace {
+
+// What deleting B-2 of trzyCzujniki leaves.
+QByteArray rejestrPoUsunieciu() { return rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "C-3")}); }
+QByteArray bazaPoUsunieciu() { return baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D2")}); }
+
+TEST_F(GaugeCommands, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtTheNextStart) {
+    trzyCzujniki();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    QStringList kroki;
+    platform::setStepHookForTest([&kroki](const QString& krok) { kroki << krok; });
+    usun(1);
+    platform::setStepHookForTest(nullptr);
+    ASSERT_EQ(dane.read("czujniki.tvr"), rejestrPoUsunieciu());
+    ASSERT_GE(kroki.size(), 8) << kroki.join(", ").toStdString();
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int i = 0; i < kroki.size(); ++i) {
+        dane.write("czujniki.tvr", rejestrPrzed);
+        dane.write("sprawdze.tvr", bazaPrzed);
+        nowyStart();
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3);
+        // The process ends right after step i, as a kill or a power cut would end it.
+        EXPECT_EXIT(
+            {
+                platform::setStepHookForTest([i, n = 0](const QString&) mutable {
+                    if (n++ == i) std::_Exit(0);
+                });
+                usun(1);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << kroki[i].toStdString();
+        okna.messages.clear();
+        nowyStart();
+        const QByteArray rejestrPo = dane.read("czujniki.tvr");
+        const QByteArray bazaPo = dane.read("sprawdze.tvr");
+        const bool stare = rejestrPo == rejestrPrzed && bazaPo == bazaPrzed;
+        const bool nowe = rejestrPo == rejestrPoUsunieciu() && bazaPo == bazaPoUsunieciu();
+        EXPECT_TRUE(stare || nowe) << "after " << kroki[i].toStdString();
+        EXPECT_EQ(Form1->ListView1->rowCount(), nowe ? 2 : 3) << kroki[i].toStdString();
+        EXPECT_EQ(pozostalosci(), QStringList()) << kroki[i].toStdString();
+        EXPECT_TRUE(okna.messages.empty()) << kroki[i].toStdString();
+    }
+}
+
+TEST_F(GaugeCommands, DeletingOnAFullDiskChangesNeitherFileAndKeepsTheGauge) {
+    trzyCzujniki();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    // How many bytes a deletion writes, on a disk with room.
+    qint64 potrzeba = 0;
+    {
+        FaultyDisk dysk;
+        dysk.bytesLeft = 1 << 30;
+        usun(1);
+        potrzeba = (1 << 30) - dysk.bytesLeft;
+    }
+    ASSERT_EQ(dane.read("czujniki.tvr"), rejestrPoUsunieciu());
+    for (qint64 wolne = 0; wolne < potrzeba; ++wolne) {
+        dane.write("czujniki.tvr", rejestrPrzed);
+        dane.write("sprawdze.tvr", bazaPrzed);
+        if (wolne == 0) nowyStart();
+        okna.messages.clear();
+        FaultyDisk dysk;
+        dysk.bytesLeft = wolne;
+        usun(1);
+        ASSERT_EQ(dane.read("czujniki.tvr"), rejestrPrzed) << wolne;
+        ASSERT_EQ(dane.read("sprawdze.tvr"), bazaPrzed) << wolne;
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3) << wolne;
+        ASSERT_EQ(okna.messages.size(), 2u) << wolne;
+        ASSERT_TRUE(okna.messages[1].text.startsWith("Nie można otworzyć pliku ")) << wolne;
+        ASSERT_EQ(pozostalosci(), QStringList()) << wolne;
+    }
+}
+
+TEST_F(GaugeCommands, ARegisterThatCannotBeReplacedKeepsTheGaugeAndItsChecks) {
+    trzyCzujniki();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    // Marked read-only by the user.
+    ASSERT_TRUE(QFile::setPermissions(dane.path("czujniki.tvr"), QFile::ReadOwner | QFile::ReadGroup));
+    usun(1);
+    EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed);
+    EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(pozostalosci(), QStringList());
+    ASSERT_TRUE(QFile::setPermissions(dane.path("czujniki.tvr"), QFile::ReadOwner | QFile::WriteOwner));
+
+    // Made immutable, which even the administrator's renames must respect.
+    if (QProcess::execute("chattr", {"+i", dane.path("czujniki.tvr")}) != 0)
+        GTEST_SKIP() << "this file system takes no immutable files";
+    okna.messages.clear();
+    usun(1);
+    QProcess::execute("chattr", {"-i", dane.path("czujniki.tvr")});
+    EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed);
+    EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(pozostalosci(), QStringList());
 }
 
 }  // namespace
