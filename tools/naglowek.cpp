@@ -5,6 +5,7 @@
 #include "reports/NaglowekRaportu.h"
 
 #include <QString>
+
 #include <cstdio>
 
 int main(int argc, char** argv) {

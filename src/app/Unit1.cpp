@@ -69,9 +69,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     Label2 = label(QStringLiteral("Sprawdzenia:"), 8, 152, akLeft | akTop);
     ListView2 = new platform::TListView(this);
     ListView2->setObjectName(QStringLiteral("ListView2"));
-    ListView2->setColumns({{QStringLiteral("Nr_dokumentu"), 120},
-                           {QStringLiteral("Data"), 120},
-                           {QStringLiteral("Sprawdzający"), 120}});
+    ListView2->setColumns(
+        {{QStringLiteral("Nr_dokumentu"), 120}, {QStringLiteral("Data"), 120}, {QStringLiteral("Sprawdzający"), 120}});
     anchors_.place(ListView2, QRect(8, 168, 489, 89), akLeft | akTop | akRight);
 
     Button4 = button(QStringLiteral("Sprawdź czujnik"), QRect(504, 168, 143, 25), akTop | akRight);
@@ -149,7 +148,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     // Labels, the panel and the chart take no keyboard focus.
     Chart1->setFocusPolicy(Qt::NoFocus);
 
-    QWidget* const kolejnosc[] = {ListView1, Button1, Button2, Button3,   ListView2, StringGrid1, Button4, Button5,
+    QWidget* const kolejnosc[] = {ListView1, Button1, Button2, Button3, ListView2, StringGrid1, Button4,  Button5,
                                   Button6,   Button7, Button8, Button9, CheckBox1, Edit1,       Button10, Button11};
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
     ListView1->setFocus();

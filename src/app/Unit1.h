@@ -8,6 +8,7 @@
 #include "register/BazaCzujnikow.h"
 
 #include <QWidget>
+
 #include <vector>
 
 class QCheckBox;

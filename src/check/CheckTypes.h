@@ -2,6 +2,7 @@
 // The current check as the main window holds it.
 
 #include <QString>
+
 #include <array>
 #include <vector>
 

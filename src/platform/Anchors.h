@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+
 #include <vector>
 
 class QWidget;

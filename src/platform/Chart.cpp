@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -11,6 +11,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+
 #include <vector>
 
 class QPainter;

@@ -2,9 +2,9 @@
 // A widget that shows a ChartModel. The owner changes the model in place and
 // calls update(); the widget keeps no state of its own besides the model.
 
-#include <QWidget>
-
 #include "platform/Chart.h"
+
+#include <QWidget>
 
 namespace platform {
 

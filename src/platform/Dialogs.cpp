@@ -32,31 +32,41 @@ int realMessage(const Message& m) {
     box.setWindowTitle(m.title.isEmpty() ? applicationTitle() : m.title);
     box.setText(m.text);
     switch (m.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     switch (m.buttons) {
-    case Buttons::Ok:
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setEscapeButton(ok);
-        break;
-    case Buttons::OkCancel:
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
-        box.setEscapeButton(cancel);
-        break;
-    case Buttons::YesNo:
-        yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
-        box.setEscapeButton(no);
-        break;
+        case Buttons::Ok:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.setEscapeButton(ok);
+            break;
+        case Buttons::OkCancel:
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+            box.setEscapeButton(cancel);
+            break;
+        case Buttons::YesNo:
+            yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+            no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+            box.setEscapeButton(no);
+            break;
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
@@ -73,9 +83,7 @@ int realMessage(const Message& m) {
 void setDialogHandler(DialogHandler* handler) { handlerStore() = handler; }
 DialogHandler* dialogHandler() { return handlerStore(); }
 
-void setApplicationTitle(const QString& title) {
-    titleStore() = title;
-}
+void setApplicationTitle(const QString& title) { titleStore() = title; }
 
 QString applicationTitle() { return titleStore(); }
 
@@ -88,9 +96,7 @@ int showMessage(const Message& message) {
 
 void ShowMessage(const QString& text) { showMessage({text, QString(), Buttons::Ok, Icon::None}); }
 
-void ShowWarning(const QString& text) {
-    showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::None});
-}
+void ShowWarning(const QString& text) { showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::None}); }
 
 bool AskYesNo(const QString& text, const QString& title) {
     return showMessage({text, title, Buttons::YesNo, Icon::None}) == mrYes;

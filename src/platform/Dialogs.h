@@ -4,6 +4,7 @@
 // answers without a display and records what was shown.
 
 #include <QString>
+
 #include <functional>
 #include <type_traits>
 

@@ -3,14 +3,14 @@
 // message in its standard exception box and the command stops there.
 
 #include <QString>
+
 #include <stdexcept>
 
 namespace platform {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

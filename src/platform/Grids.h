@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QTreeWidget>
+
 #include <functional>
 #include <utility>
 #include <vector>

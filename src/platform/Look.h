@@ -13,7 +13,7 @@ namespace platform {
 
 QFont sansFont(int pixelSize = 11, bool bold = false);  // 11 px: the 8 pt of a 96 dpi desk
 QFont arialFont(int pointSize, bool bold = false);
-QFont fixedsysFont();                                   // bold fixed-width headings
+QFont fixedsysFont();  // bold fixed-width headings
 
 inline const QColor clSilver(0xC0, 0xC0, 0xC0);
 inline const QColor clLime(0x00, 0xFF, 0x00);

@@ -2,6 +2,7 @@
 // Opening a document or an address with the desktop's default handler.
 
 #include <QUrl>
+
 #include <functional>
 
 namespace platform {

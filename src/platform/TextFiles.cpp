@@ -482,10 +482,9 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
     }
     // Without a marker, new versions never put in place and old ones already
     // replaced are both of no use.
-    const QStringList leftovers =
-        dir.entryList({QStringLiteral("*.tvr") + QLatin1String(kScratchSuffix),
-                       QStringLiteral("*.tvr") + QLatin1String(kBackupSuffix)},
-                      QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList leftovers = dir.entryList({QStringLiteral("*.tvr") + QLatin1String(kScratchSuffix),
+                                                 QStringLiteral("*.tvr") + QLatin1String(kBackupSuffix)},
+                                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : leftovers) sysRemove(dir.filePath(name));
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <vector>
 
 inline constexpr char kNaglowekBazySprawdzen[] = "[Baza sprawdzen]";

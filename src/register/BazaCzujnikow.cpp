@@ -95,14 +95,15 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
 
 bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
     switch (czytajBazeCzujnikow(platform::dataPath(kPlikCzujnikow), czujniki)) {
-    case WynikOdczytu::Wczytano: return true;
-    case WynikOdczytu::BrakPliku:
-    case WynikOdczytu::BladOdczytu:
-        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
-        break;
-    case WynikOdczytu::ZlyNaglowek:
-        platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku czujniki.tvr"));
-        break;
+        case WynikOdczytu::Wczytano:
+            return true;
+        case WynikOdczytu::BrakPliku:
+        case WynikOdczytu::BladOdczytu:
+            platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
+            break;
+        case WynikOdczytu::ZlyNaglowek:
+            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku czujniki.tvr"));
+            break;
     }
     return false;
 }

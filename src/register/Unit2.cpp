@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,9 +171,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         b->setCursor(Qt::PointingHandCursor);
     }
 
-    QWidget* order[] = {Edit1,  Edit2,  ComboBox1, Edit4,  Edit5,  Edit6,  Edit7,  ComboBox2, Edit3,
-                        Edit18, Edit8,  Edit9,     Edit10, Edit11, Edit12, Edit13, Edit14,    Edit15,
-                        Edit16, Edit17, Button2,   Button1};
+    QWidget* order[] = {Edit1, Edit2,  ComboBox1, Edit4,  Edit5,  Edit6,  Edit7,  ComboBox2, Edit3,  Edit18,  Edit8,
+                        Edit9, Edit10, Edit11,    Edit12, Edit13, Edit14, Edit15, Edit16,    Edit17, Button2, Button1};
     QWidget* prev = nullptr;
     for (QWidget* w : order) {
         if (prev) setTabOrder(prev, w);
@@ -262,7 +261,8 @@ void TForm2::ComboBox2Change() {
 }
 
 void TForm2::ComboBox1Change() {
-    QLineEdit* const pola[12] = {Edit3, Edit18, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
+    QLineEdit* const pola[12] = {Edit3,  Edit18, Edit8,  Edit9,  Edit10, Edit11,
+                                 Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
     for (const Domyslne& d : kDomyslne) {
         if (ComboBox1->currentText() != QLatin1String(d.jednostka) || Edit5->text() != QLatin1String(d.dzialka))
             continue;

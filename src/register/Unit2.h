@@ -4,6 +4,7 @@
 #include "register/BazaCzujnikow.h"
 
 #include <QDialog>
+
 #include <array>
 
 class QCheckBox;
@@ -20,13 +21,13 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
 
     // Data column.
-    QLineEdit* Edit1;  // registration number
-    QLineEdit* Edit2;  // manufacturer
+    QLineEdit* Edit1;      // registration number
+    QLineEdit* Edit2;      // manufacturer
     QComboBox* ComboBox1;  // unit
-    QLineEdit* Edit4;  // range
-    QLineEdit* Edit5;  // division
-    QLineEdit* Edit6;  // range per revolution
-    QLineEdit* Edit7;  // step in the unit, worked out
+    QLineEdit* Edit4;      // range
+    QLineEdit* Edit5;      // division
+    QLineEdit* Edit6;      // range per revolution
+    QLineEdit* Edit7;      // step in the unit, worked out
     QComboBox* ComboBox2;  // step in revolutions
     QLabel* Label10;
     // Requirement column, in the order of the gauge's requirement fields.

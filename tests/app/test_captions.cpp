@@ -27,8 +27,8 @@ int potrzebnaSzerokosc(const QWidget* w) {
         return fm.horizontalAdvance(b->text()) + 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
     if (auto* c = qobject_cast<const QCheckBox*>(w)) {
         if (c->text().isEmpty()) return 0;
-        return c->style()->pixelMetric(QStyle::PM_IndicatorWidth) + c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
-               fm.horizontalAdvance(c->text());
+        return c->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+               c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + fm.horizontalAdvance(c->text());
     }
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap() || l->textFormat() == Qt::RichText) return 0;

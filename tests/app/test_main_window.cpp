@@ -126,10 +126,10 @@ TEST_F(MainWindow, AGaugeFillsItsRowColumnByColumnAndComesBackWhole) {
 }
 
 TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
-    QWidget* const kolejnosc[] = {Form1->ListView1, Form1->Button1,   Form1->Button2, Form1->Button3,
-                                  Form1->ListView2, Form1->StringGrid1, Form1->Button4, Form1->Button5,
-                                  Form1->Button6,   Form1->Button7,   Form1->Button8, Form1->Button9,
-                                  Form1->CheckBox1, Form1->Edit1,     Form1->Button10, Form1->Button11};
+    QWidget* const kolejnosc[] = {Form1->ListView1, Form1->Button1,     Form1->Button2,  Form1->Button3,
+                                  Form1->ListView2, Form1->StringGrid1, Form1->Button4,  Form1->Button5,
+                                  Form1->Button6,   Form1->Button7,     Form1->Button8,  Form1->Button9,
+                                  Form1->CheckBox1, Form1->Edit1,       Form1->Button10, Form1->Button11};
     // The next control that Tab reaches: inner parts of a list take no focus.
     auto nastepny = [](QWidget* w) {
         QWidget* n = w->nextInFocusChain();
@@ -212,7 +212,11 @@ TEST_F(MainWindow, SearchFindsTheBeginningOfTheNumberAndWraps) {
     dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2", "Q-9"}));
     pokaz();
     // Each step: the text typed, the row selected before, the row selected after.
-    const struct { const char* tekst; int przed; int po; } kroki[] = {
+    const struct {
+        const char* tekst;
+        int przed;
+        int po;
+    } kroki[] = {
         {"ab", -1, 2},  // row 0 is looked at last when nothing is selected
         {"ab", 2, 0},   // past the end, back to the top
         {"ab", 0, 2},   // "xab" is never found: only the beginning counts
@@ -250,18 +254,19 @@ TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     pokaz();
     Form1->resize(798 + 100, 537 + 50);
     QCoreApplication::processEvents();
-    const struct { QWidget* w; QRect r; } oczekiwane[] = {
-        {Form1->Edit1, {100, 4, 121, 21}},             // left, top
-        {Form1->ListView1, {8, 28, 741, 120}},         // widens
-        {Form1->Button1, {756, 27, 135, 25}},          // moves with the right edge
-        {Form1->ListView2, {8, 168, 589, 89}},         // widens
-        {Form1->Button4, {604, 168, 143, 25}},
-        {Form1->Panel1, {756, 168, 135, 57}},
-        {Form1->StringGrid1, {8, 280, 489, 251}},      // grows in height only
-        {Form1->Chart1, {504, 280, 387, 272}},         // grows both ways
-        {Form1->Button11, {8, 538, 123, 17}},          // moves with the bottom edge
-        {Form1->CheckBox1, {376, 538, 121, 17}},
-        {Form1->Button7, {504, 559, 129, 17}},
+    const struct {
+        QWidget* w;
+        QRect r;
+    } oczekiwane[] = {
+        {Form1->Edit1, {100, 4, 121, 21}},      // left, top
+        {Form1->ListView1, {8, 28, 741, 120}},  // widens
+        {Form1->Button1, {756, 27, 135, 25}},   // moves with the right edge
+        {Form1->ListView2, {8, 168, 589, 89}},  // widens
+        {Form1->Button4, {604, 168, 143, 25}},    {Form1->Panel1, {756, 168, 135, 57}},
+        {Form1->StringGrid1, {8, 280, 489, 251}},  // grows in height only
+        {Form1->Chart1, {504, 280, 387, 272}},     // grows both ways
+        {Form1->Button11, {8, 538, 123, 17}},      // moves with the bottom edge
+        {Form1->CheckBox1, {376, 538, 121, 17}},  {Form1->Button7, {504, 559, 129, 17}},
     };
     for (const auto& o : oczekiwane) EXPECT_EQ(o.w->geometry(), o.r) << o.w->objectName().toStdString();
     EXPECT_EQ(Form1->Label5->y(), 559);
@@ -299,9 +304,9 @@ TEST_F(MainWindow, AConversionErrorInAHandlerIsShownAndTheProgramGoesOn) {
     int ukonczone = 0;
     QString tekst = QStringLiteral("12a");
     QObject::connect(&przycisk, &QPushButton::clicked, platform::guarded([&] {
-                         platform::StrToInt(tekst);
-                         ++ukonczone;
-                     }));
+        platform::StrToInt(tekst);
+        ++ukonczone;
+    }));
     przycisk.click();
     tekst = QStringLiteral("12");
     przycisk.click();

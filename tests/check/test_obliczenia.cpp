@@ -29,21 +29,41 @@ TEST(ObliczWyniki, FiguresOfKnownSeries) {
         TWyniki wyniki;
     } przypadki[] = {
         {"windows of 5, 3 and 2 points; 0.1 revolution rounds 0.2 up to 1 step",
-         {0, 2, 3, 1, -1, -2, 0, 6, 3, 1}, "0,5", "1", {3, 8, 8, 8, 6, 6}},
+         {0, 2, 3, 1, -1, -2, 0, 6, 3, 1},
+         "0,5",
+         "1",
+         {3, 8, 8, 8, 6, 6}},
         {"spans longer than a run repeat the figure before, then the first window resets it",
-         {0, 1, 2, 3, 4, 4, 3, 2, 1, 0}, "0,2", "1", {0, 4, 4, 4, 3, 1}},
+         {0, 1, 2, 3, 4, 4, 3, 2, 1, 0},
+         "0,2",
+         "1",
+         {0, 4, 4, 4, 3, 1}},
         {"all equal", TOdchylki(22, -5), "0,1", "1", {0, 0, 0, 0, 0, 0}},
         {"odd n = 23: index 11 has no upward partner, the downward run holds 12 points",
-         {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}, "0,1", "1",
+         {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1},
+         "0,1",
+         "1",
          {4, 51, 51, 50, 50, 48}},
         {"odd n: a window only in the downward run raises the figure before, never resets it",
-         {0, 9, 3, 2, 1}, "1", "1", {7, 9, 9, 9, 9, 9}},
+         {0, 9, 3, 2, 1},
+         "1",
+         "1",
+         {7, 9, 9, 9, 9, 9}},
         {"negative deviations: pair 2 / -3 gives 5, downward run -4 -1 3 spreads 7",
-         {2, 0, 0, 0, -4, -1, 3, -3}, "1", "1", {5, 7, 7, 6, 6, 6}},
+         {2, 0, 0, 0, -4, -1, 3, -3},
+         "1",
+         "1",
+         {5, 7, 7, 6, 6, 6}},
         {"no window reaches across from the upward into the downward run",
-         {0, 0, 0, 10, -10, 0, 0, 0}, "1", "1", {20, 10, 10, 10, 10, 10}},
+         {0, 0, 0, 10, -10, 0, 0, 0},
+         "1",
+         "1",
+         {20, 10, 10, 10, 10, 10}},
         {"truncation: of the difference for hysteresis, of each extreme for a spread",
-         {2.7, -0.5, -0.4, -2.7}, "1", "1", {5, 2, 2, 2, 2, 2}},
+         {2.7, -0.5, -0.4, -2.7},
+         "1",
+         "1",
+         {5, 2, 2, 2, 2, 2}},
         {"two points", {5, -3}, "1", "1", {8, 0, 0, 0, 0, 0}},
     };
     for (const auto& p : przypadki) {
@@ -103,8 +123,13 @@ TEST(LiczbaPunktow, RangeOverStepTwicePlusTwoRoundedUp) {
         const char* krok;
         int n;
     } przypadki[] = {
-        {"10", "0,1", 202}, {"2", "0,5", 10},   {"0,8", "0,2", 10}, {"1,05", "0,1", 23},
-        {"0", "0,1", 2},    {"1", "0,3", 9},    {"499999", "1", kMaksLiczbaPunktow},
+        {"10", "0,1", 202},
+        {"2", "0,5", 10},
+        {"0,8", "0,2", 10},
+        {"1,05", "0,1", 23},
+        {"0", "0,1", 2},
+        {"1", "0,3", 9},
+        {"499999", "1", kMaksLiczbaPunktow},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(LiczbaPunktow(q(p.zakres), q(p.krok)), p.n) << p.zakres << " / " << p.krok;
@@ -141,19 +166,31 @@ TEST(LiczbaPunktow, DegenerateGaugesGetAMessageInsteadOfASeries) {
 // decimal result, with no point or step added by binary rounding. Values are
 // kept in thousandths so the expectation is integer arithmetic.
 TEST(LiczbaPunktow, QuotientsOfRealGaugeValuesComeOutExact) {
-    const struct { const char* tekst; long long tysiaczne; } zakresy[] = {
-        {"0,8", 800}, {"1", 1000}, {"1,05", 1050}, {"2", 2000}, {"5", 5000},
-        {"10", 10000}, {"25", 25000}, {"50", 50000},
+    const struct {
+        const char* tekst;
+        long long tysiaczne;
+    } zakresy[] = {
+        {"0,8", 800}, {"1", 1000},   {"1,05", 1050}, {"2", 2000},
+        {"5", 5000},  {"10", 10000}, {"25", 25000},  {"50", 50000},
     };
-    const struct { const char* tekst; long long tysiaczne; } kroki[] = {
+    const struct {
+        const char* tekst;
+        long long tysiaczne;
+    } kroki[] = {
         {"0,001", 1}, {"0,002", 2}, {"0,005", 5}, {"0,01", 10}, {"0,02", 20},
         {"0,05", 50}, {"0,1", 100}, {"0,2", 200}, {"0,5", 500},
     };
-    const struct { const char* tekst; long long tysiaczne; } naObrot[] = {
+    const struct {
+        const char* tekst;
+        long long tysiaczne;
+    } naObrot[] = {
         {"0,2", 200}, {"0,5", 500}, {"1", 1000}, {"2", 2000}, {"5", 5000},
     };
     // Spans in tenths of a revolution, and as the computation takes them.
-    const struct { long long dziesiate; double obroty; } odcinki[] = {{20, 2.0}, {10, 1.0}, {5, 0.5}, {1, 0.1}};
+    const struct {
+        long long dziesiate;
+        double obroty;
+    } odcinki[] = {{20, 2.0}, {10, 1.0}, {5, 0.5}, {1, 0.1}};
 
     const auto wGore = [](long long licznik, long long mianownik) { return (licznik + mianownik - 1) / mianownik; };
     for (const auto& k : kroki) {

@@ -1,4 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/Chart.h"
+#include "platform/ChartWidget.h"
+#include "platform/Conversions.h"
 
 #include <QFile>
 #include <QImage>
@@ -9,15 +11,13 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
-
-#include "platform/Chart.h"
-#include "platform/ChartWidget.h"
-#include "platform/Conversions.h"
 
 using namespace platform;
 

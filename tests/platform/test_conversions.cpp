@@ -13,9 +13,12 @@ TEST(StrToFloat, ReadsDecimalCommaWhateverTheLocale) {
     // The user's locale must not matter: the program always reads a comma.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::setlocale(LC_NUMERIC, "C");
-    const struct { const char* text; double value; } cases[] = {
-        {"0,01", 0.01}, {"10", 10}, {"-2,5", -2.5}, {" 1,5 ", 1.5}, {"+3", 3},
-        {",5", 0.5}, {"1,5E3", 1500}, {"2e-3", 0.002}, {"0", 0},
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0,01", 0.01}, {"10", 10},      {"-2,5", -2.5},  {" 1,5 ", 1.5}, {"+3", 3},
+        {",5", 0.5},    {"1,5E3", 1500}, {"2e-3", 0.002}, {"0", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(StrToFloat(QString::fromUtf8(c.text)), c.value) << c.text;
 }
@@ -26,14 +29,18 @@ TEST(StrToFloat, RefusesAnythingElseQuotingTheText) {
             StrToFloat(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' nie jest prawidłową wartością zmiennoprzecinkową")
-                                       .arg(QString::fromUtf8(text)));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("'%1' nie jest prawidłową wartością zmiennoprzecinkową").arg(QString::fromUtf8(text)));
         }
     }
 }
 
 TEST(StrToInt, ReadsSignedDecimalIn32Bits) {
-    const struct { const char* text; int value; } cases[] = {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
         {"0", 0}, {"-12", -12}, {"+7", 7}, {" 3", 3}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,10 @@ QList<QByteArray> readAll(const QString& path) {
 
 TEST(LineReader, SplitsCrLfAndLfAlikeWithoutATrailingEmptyLine) {
     TempDataFolder dir;
-    const struct { QByteArray content; QList<QByteArray> lines; } cases[] = {
+    const struct {
+        QByteArray content;
+        QList<QByteArray> lines;
+    } cases[] = {
         {"a\r\nb\r\nc", {"a", "b", "c"}},
         {"a\nb\nc\n", {"a", "b", "c"}},
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},
@@ -104,8 +107,8 @@ TEST(AtomicWriter, AFullDiskAtAnyByteLeavesTheOldFileWholeAndNoScratch) {
 
 TEST(AtomicWriter, AFailingSyncCloseOrRenameLeavesTheOldFileWhole) {
     TempDataFolder dir;
-    for (const auto op : {DiskForTest::Op::Open, DiskForTest::Op::Sync, DiskForTest::Op::Close,
-                          DiskForTest::Op::Rename}) {
+    for (const auto op :
+         {DiskForTest::Op::Open, DiskForTest::Op::Sync, DiskForTest::Op::Close, DiskForTest::Op::Rename}) {
         dir.write("f.tvr", "old content");
         FaultyDisk disk;
         disk.failing = [op](DiskForTest::Op o, const QString&) { return o == op; };

@@ -127,8 +127,10 @@ TEST_F(BazaSprawdzen, AppendWritesLineEndThenRecordAndNothingAfterIt) {
 
 TEST_F(BazaSprawdzen, AppendToAMissingOrEmptyFileStartsAReadableDatabase) {
     for (const bool pusty : {false, true}) {
-        if (pusty) dane.write("sprawdze.tvr", "");
-        else QFile::remove(dane.path("sprawdze.tvr"));
+        if (pusty)
+            dane.write("sprawdze.tvr", "");
+        else
+            QFile::remove(dane.path("sprawdze.tvr"));
         ASSERT_TRUE(DopiszSprawdzenie(5, q("N"), q("D"), q("S"), {4, -4}, {q("a"), q("b"), q("c"), q("d"), q("e")},
                                       {8, 0, 0, 0, 0, 0}));
         EXPECT_EQ(baza(), kPusta + "\r\n5;N;D;S;2;4;-4;a;b;c;d;e;8;0;0;0;0;0;") << pusty;
@@ -175,10 +177,13 @@ TEST_F(BazaSprawdzen, AppendRefusesTextsTheFileCannotHoldNamingTheField) {
         const char* komunikat;
     } przypadki[] = {
         {"DK;1", "S", -1, "", "Pole \"Nr_dokumentu\" zawiera znak \";\", którego nie można zapisać w pliku danych."},
-        {"N", "Jan\r\nNowak", -1, "", "Pole \"Sprawdzający\" zawiera koniec wiersza, którego nie można zapisać w pliku danych."},
-        {"N", "S", 2, "1;5", "Pole \"Histereza nacisku pomiarowego [N]\" zawiera znak \";\", którego nie można zapisać w pliku danych."},
+        {"N", "Jan\r\nNowak", -1, "",
+         "Pole \"Sprawdzający\" zawiera koniec wiersza, którego nie można zapisać w pliku danych."},
+        {"N", "S", 2, "1;5",
+         "Pole \"Histereza nacisku pomiarowego [N]\" zawiera znak \";\", którego nie można zapisać w pliku danych."},
         {"N", "Søren", -1, "", "Pole \"Sprawdzający\" zawiera znak \"ø\", którego nie można zapisać w pliku danych."},
-        {"N", "S", 4, "½", "Pole \"Zakres rozrzutu wskazań\" zawiera znak \"½\", którego nie można zapisać w pliku danych."},
+        {"N", "S", 4, "½",
+         "Pole \"Zakres rozrzutu wskazań\" zawiera znak \"½\", którego nie można zapisać w pliku danych."},
     };
     for (const auto& p : przypadki) {
         dialogs.messages.clear();

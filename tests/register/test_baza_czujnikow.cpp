@@ -100,7 +100,10 @@ TEST(BazaCzujnikow, IdsAreIgnoredOnReadingAndRenumberedOnWriting) {
     const QByteArray zapisane = dane.read("czujniki.tvr");
     const QList<QByteArray> linie = zapisane.split('\n');
     ASSERT_EQ(linie.size(), 4);
-    EXPECT_TRUE(linie[2].startsWith("0;CZ-1;Zak\xB3" "ad \xA3\xF3" "d\x9F;"));
+    EXPECT_TRUE(
+        linie[2].startsWith("0;CZ-1;Zak\xB3"
+                            "ad \xA3\xF3"
+                            "d\x9F;"));
     EXPECT_TRUE(linie[3].startsWith("1;ab-2;;cal;"));
     // Apart from the numbers the file comes back byte for byte.
     QFile f(fixture("czujniki_id_7_3.tvr"));

@@ -2,18 +2,18 @@
 // and sprawdze.tvr.
 
 #include "platform/Grids.h"
+#include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
-#include "platform/TextFiles.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -33,12 +33,14 @@ QByteArray rejestr(const QList<QByteArray>& linie) {
 }
 
 QByteArray sprawdzenie(int czujnik, const QByteArray& dokument) {
-    return QByteArray::number(czujnik) + ";" + dokument + ";12.01.2026;Anna Nowak;4;0;1;2;-1;1,1;0,2;0,3;2;1;3;2;2;2;1;1;";
+    return QByteArray::number(czujnik) + ";" + dokument +
+           ";12.01.2026;Anna Nowak;4;0;1;2;-1;1,1;0,2;0,3;2;1;3;2;2;2;1;1;";
 }
 
 QByteArray baza(const QList<QByteArray>& rekordy) {
     QByteArray out =
-        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;Wyniki...;";
+        "[Baza "
+        "sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;Wyniki...;";
     for (const QByteArray& r : rekordy) out += "\r\n" + r;
     return out;
 }
@@ -47,9 +49,10 @@ class GaugeCommands : public AppFixture {
 protected:
     // Three gauges, A-1, B-2 and C-3; checks of the gauges 0, 1, 1 and 2.
     void trzyCzujniki() {
-        dane.write("czujniki.tvr", rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "B-2"), liniaCzujnika(2, "C-3")}));
-        dane.write("sprawdze.tvr", baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"),
-                                         sprawdzenie(2, "D2")}));
+        dane.write("czujniki.tvr",
+                   rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "B-2"), liniaCzujnika(2, "C-3")}));
+        dane.write("sprawdze.tvr",
+                   baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"), sprawdzenie(2, "D2")}));
         pokaz();
     }
     // "Usuń czujnik" for the gauge in `wiersz`, answered Yes.
@@ -96,7 +99,8 @@ TEST_F(GaugeCommands, ANewGaugeIsAddedAfterTheLastAndNotSelected) {
     EXPECT_EQ(Form1->ListView1->selectedRow(), 1);
     // The dialog starts from the last gauge written: C-3's values, with N-4 typed over.
     const QByteArray plik = dane.read("czujniki.tvr");
-    EXPECT_TRUE(plik.endsWith("\r\n3;N-4;Nowa Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;"))
+    EXPECT_TRUE(
+        plik.endsWith("\r\n3;N-4;Nowa Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;"))
         << plik.toStdString();
     EXPECT_TRUE(plik.startsWith(rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "B-2"), liniaCzujnika(2, "C-3")})));
 }
@@ -104,7 +108,10 @@ TEST_F(GaugeCommands, ANewGaugeIsAddedAfterTheLastAndNotSelected) {
 TEST_F(GaugeCommands, ADialogThatIsNotSavedStoresNothing) {
     trzyCzujniki();
     const QByteArray przed = dane.read("czujniki.tvr");
-    okna.onNextModal([](QDialog&) { Form2->Button1->click(); return platform::mrNone; });  // "Anuluj"
+    okna.onNextModal([](QDialog&) {
+        Form2->Button1->click();
+        return platform::mrNone;
+    });  // "Anuluj"
     Form1->Button1->click();
     nastepnieZapisz([] { Form2->Edit2->clear(); });  // empty data field
     Form1->Button1->click();
@@ -155,10 +162,10 @@ TEST_F(GaugeCommands, EditingKeepsTheRowAndTheGaugeNumber) {
     Form1->Button2->click();
     EXPECT_EQ(Form1->ListView1->rowCount(), 3);
     EXPECT_EQ(Form1->ListView1->subItem(1, 0), QStringLiteral("Inna Fabryka"));
-    EXPECT_EQ(dane.read("czujniki.tvr"),
-              rejestr({liniaCzujnika(0, "A-1"),
-                       liniaCzujnika(1, "B-2", "11111111100").replace("Fabryka", "Inna Fabryka"),
-                       liniaCzujnika(2, "C-3")}));
+    EXPECT_EQ(
+        dane.read("czujniki.tvr"),
+        rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "B-2", "11111111100").replace("Fabryka", "Inna Fabryka"),
+                 liniaCzujnika(2, "C-3")}));
 }
 
 TEST_F(GaugeCommands, CheckBoxesFollowCzekboksyOfTheEditedGauge) {
@@ -212,7 +219,8 @@ TEST_F(GaugeCommands, AShortCzekboksyStopsWithARangeErrorBeforeTheDialog) {
     Form1->Button2->click();
     EXPECT_TRUE(okna.modalRuns.isEmpty());
     ASSERT_EQ(okna.messages.size(), 1u);
-    EXPECT_TRUE(okna.messages[0].text.startsWith(QStringLiteral("Błąd zakresu"))) << okna.messages[0].text.toStdString();
+    EXPECT_TRUE(okna.messages[0].text.startsWith(QStringLiteral("Błąd zakresu")))
+        << okna.messages[0].text.toStdString();
     // The scale fields are not left locked for the next gauge.
     EXPECT_FALSE(Form2->Edit4->isReadOnly());
     EXPECT_TRUE(Form2->ComboBox2->isEnabled());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
 #include <functional>
 
 namespace {
@@ -138,9 +139,13 @@ TEST_F(GaugeDialog, OpensCentredOnTheScreenWhereverItWasLeft) {
 }
 
 TEST_F(GaugeDialog, StepInTheUnitIsWorkedOutWithTheDecimalsOfTheRangePerRevolution) {
-    const struct { const char* naObrot; const char* krokObroty; const char* krok; } przypadki[] = {
+    const struct {
+        const char* naObrot;
+        const char* krokObroty;
+        const char* krok;
+    } przypadki[] = {
         {"1", "0,1", "0,1"}, {"0,2", "0,5", "0,10"}, {"0,25", "0,1", "0,025"},
-        {"1", "1", "1,0"},   {"1", "0,5", "0,5"},   {"2", "0,2", "0,4"},
+        {"1", "1", "1,0"},   {"1", "0,5", "0,5"},    {"2", "0,2", "0,4"},
     };
     for (const auto& p : przypadki) {
         Form2->Edit6->setText(p.naObrot);
@@ -294,7 +299,8 @@ TEST_F(GaugeDialog, SaveBuildsCzekboksyAndRefusesAnEmptyDataField) {
     Form2->Edit2->clear();
     EXPECT_EQ(zapisz(), platform::mrAbort);
     ASSERT_EQ(okna.messages.size(), 1u);
-    EXPECT_EQ(okna.messages[0].text, QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
+    EXPECT_EQ(okna.messages[0].text,
+              QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
     EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
     EXPECT_EQ(Form2->Edit1->text(), QStringLiteral("CZ-9"));  // the typed values stay
 

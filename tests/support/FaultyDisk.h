@@ -6,6 +6,7 @@
 #include "platform/TextFiles.h"
 
 #include <QString>
+
 #include <algorithm>
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 
 #include <QStringList>
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -46,6 +47,7 @@ private:
 
 // Readable geometry in test failures.
 #include <QRect>
+
 #include <ostream>
 inline void PrintTo(const QRect& r, std::ostream* os) {
     *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
