@@ -297,6 +297,35 @@ namespace {
 QByteArray rejestrPoUsunieciu() { return rejestr({liniaCzujnika(0, "A-1"), liniaCzujnika(1, "C-3")}); }
 QByteArray bazaPoUsunieciu() { return baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D2")}); }
 
+TEST_F(GaugeCommands, ANewGaugeOnAFullDiskLeavesTheRegisterFileWholeAndSaysSo) {
+    trzyCzujniki();
+    const QByteArray przed = dane.read("czujniki.tvr");
+    const qint64 potrzeba = przed.size() + liniaCzujnika(3, "N-4").size() + 2;
+    const auto wpisz = [] {
+        Form2->Edit1->setText("N-4");
+        Form2->Edit2->setText("Fabryka");
+    };
+    for (qint64 wolne = 0; wolne < potrzeba; ++wolne) {
+        okna.messages.clear();
+        nastepnieZapisz(wpisz);
+        FaultyDisk dysk;
+        dysk.bytesLeft = wolne;
+        Form1->Button1->click();
+        ASSERT_EQ(dane.read("czujniki.tvr"), przed) << wolne;
+        ASSERT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"}) << wolne;
+        ASSERT_EQ(pozostalosci(), QStringList()) << wolne;
+        // The list keeps the new gauge; the next write that succeeds stores it.
+        Form1->ListView1->removeRow(3);
+    }
+    nastepnieZapisz(wpisz);
+    {
+        FaultyDisk dysk;
+        dysk.bytesLeft = potrzeba;
+        Form1->Button1->click();
+    }
+    EXPECT_EQ(dane.read("czujniki.tvr"), przed + "\r\n" + liniaCzujnika(3, "N-4"));
+}
+
 TEST_F(GaugeCommands, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtTheNextStart) {
     trzyCzujniki();
     const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
