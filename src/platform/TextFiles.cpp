@@ -239,6 +239,14 @@ bool AtomicWriter::write(const char* data, qsizetype size) {
         state_ = State::Failed;
         return false;
     }
+#ifdef __linux__
+    // Large versions start on their way to disk while the rest is built, so
+    // the sync at the end has little left to wait for.
+    if (size >= (1 << 20)) {
+        const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+        if (end >= size) ::sync_file_range(fd_, end - size, size, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
     return true;
 }
 
