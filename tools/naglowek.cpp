@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nagłówek zawiera znak, którego nie można zapisać\n");
         return 1;
     }
-    std::fwrite(linia.constData(), 1, linia.size(), stdout);
-    std::fwrite("\r\n", 1, 2, stdout);
+    const bool zapisano = std::fwrite(linia.constData(), 1, linia.size(), stdout) == size_t(linia.size()) &&
+                          std::fwrite("\r\n", 1, 2, stdout) == 2 && std::fflush(stdout) == 0;
+    if (!zapisano) {
+        std::fprintf(stderr, "nie można zapisać nagłówka\n");
+        return 1;
+    }
     return 0;
 }

@@ -5,6 +5,8 @@
 namespace reports {
 
 QByteArray zaszyfrujNaglowek(const QString& naglowek) {
+    // A character the code page lacks would be printed as another one.
+    if (!platform::firstCharacterOutsideCp1250(naglowek).isEmpty()) return {};
     QByteArray bytes = platform::toCp1250(naglowek);
     for (char& c : bytes) {
         c = static_cast<char>(static_cast<unsigned char>(c) ^ kKluczNaglowka);

@@ -12,7 +12,8 @@ namespace reports {
 inline constexpr unsigned char kKluczNaglowka = 0x1F;
 
 // The scrambled line for a header text; empty when the text holds a character
-// that cannot be stored (one that would scramble to 0 or to a line end).
+// that cannot be stored (one Windows-1250 lacks, or one that would scramble
+// to 0 or to a line end).
 QByteArray zaszyfrujNaglowek(const QString& naglowek);
 
 // The header text of a scrambled line, decoded up to its first zero byte.
