@@ -1,15 +1,11 @@
 #include "platform/TextFiles.h"
 #include "support/FaultyDisk.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempDataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <sys/mount.h>
-#include <unistd.h>
 
 using namespace platform;
 
@@ -262,35 +258,18 @@ TEST_F(ReplaceTogether, TheNextStartFinishesAReplacementCutShortAndClearsLeftove
     EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
 }
 
-// A real full disk: a small tmpfs, when this machine lets the test mount one.
-class SmallTmpfs : public ::testing::Test {
+// A real full disk.
+class OnAFullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::mount("tmpfs", QFile::encodeName(dir.path("")).constData(), "tmpfs", 0, "size=256k") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-        mounted = true;
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
     }
-    void TearDown() override {
-        if (mounted) ::umount2(QFile::encodeName(dir.path("")).constData(), MNT_DETACH);
-    }
-    // Fills the disk until it takes no more bytes.
-    void fill() {
-        std::FILE* f = std::fopen(QFile::encodeName(dir.path("filler")).constData(), "wb");
-        ASSERT_TRUE(f);
-        std::setvbuf(f, nullptr, _IONBF, 0);
-        const QByteArray block(512, 'x');
-        while (std::fwrite(block.constData(), 1, block.size(), f) == size_t(block.size())) {
-        }
-        char one = 'x';
-        while (std::fwrite(&one, 1, 1, f) == 1) {
-        }
-        std::fclose(f);
-    }
+    void fill() { ASSERT_TRUE(disk.fill("filler")); }
     TempDataFolder dir;
-    bool mounted = false;
+    SmallTmpfs disk{dir.path(""), "256k"};
 };
 
-TEST_F(SmallTmpfs, NeitherARewriteNorAnAppendDamagesAFileOnAFullDisk) {
+TEST_F(OnAFullDisk, NeitherARewriteNorAnAppendDamagesAFile) {
     // The old file ends 100 bytes short of a page, so an append starts on it
     // and tears where the next page cannot be had.
     const QByteArray old = content(3 * 4096 - 100, 'o');

@@ -4,6 +4,7 @@
 #include "records/BazaSprawdzen.h"
 #include "support/FaultyDisk.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempDataFolder.h"
 
 #include <QFile>
@@ -419,6 +420,31 @@ TEST_F(BazaSprawdzen, ARewriteOnAFullDiskAtAnyByteLeavesTheDatabaseWhole) {
             ASSERT_EQ(dialogs.messages.size(), 1u) << rekordy << " " << w;
         }
     }
+}
+
+TEST_F(BazaSprawdzen, OnARealFullDiskNoCheckIsTornAndNoneIsLost) {
+    SmallTmpfs dysk(dane.path(""), "256k");
+    if (!dysk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << dysk.error();
+    QByteArray przed = kPusta;
+    for (int i = 0; przed.size() % 4096 < 1000; ++i)  // room on the last page: an append starts there
+        przed +=
+            "\r\n" + QByteArray::number(i % 2) + ";A/" + QByteArray::number(i) + ";D;S;2;1;2;-;-;-;-;-;1;0;0;0;0;0;";
+    dane.write("sprawdze.tvr", przed);
+    ASSERT_TRUE(dysk.fill("zapelnienie"));
+    // Longer than any room left on a page, so it tears where the disk ends.
+    const TOdchylki odchylki(1000, -123.0);
+    const TParametry parametry = {q("-"), q("-"), q("-"), q("-"), q("-")};
+    EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), odchylki, parametry, {}));
+    EXPECT_EQ(baza(), przed);
+    EXPECT_FALSE(PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(0, 0)));
+    EXPECT_EQ(baza(), przed);
+    EXPECT_FALSE(dane.exists("tmp.tvr"));
+    EXPECT_FALSE(dane.exists("sprawdze.tvr.nowy"));
+    EXPECT_EQ(dialogs.texts(), QStringList({kNieMoznaOtworzyc, kNieMoznaOtworzycTmp}));
+    // With room again, the same check is stored whole and reads back.
+    QFile::remove(dane.path("zapelnienie"));
+    ASSERT_TRUE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), odchylki, parametry, {}));
+    EXPECT_EQ(znajdz(0, q("N"), q("D"), q("S"))->odchylki, odchylki);
 }
 
 TEST_F(BazaSprawdzen, AReadErrorIsReportedAndNothingIsListedOrRewritten) {
