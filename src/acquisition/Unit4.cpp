@@ -1,11 +1,228 @@
 #include "acquisition/Unit4.h"
 
+#include "acquisition/Serial.h"
+#include "app/Unit1.h"
+#include "platform/Conversions.h"
+#include "platform/Cp1250.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Forms.h"
 #include "platform/Look.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
 TForm4* Form4 = nullptr;
+
+namespace {
+constexpr int kRamka = 128;  // bytes taken from the port at one tick
+
+bool wCalach(const QString& jednostka) { return jednostka == QLatin1String("cal"); }
+
+QString wartosc(double v, const QString& jednostka) {
+    return platform::FormatC(wCalach(jednostka) ? "%.5f" : "%.3f", v);
+}
+
+// A frame as the operator can read it in a message: control bytes left out.
+QString czytelnie(const QByteArray& ramka) {
+    QString out = platform::fromCp1250(ramka);
+    for (QChar& c : out)
+        if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    return out.trimmed();
+}
+}  // namespace
+
+namespace plikiGlowicy {
+int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka) {
+    QByteArray pole;
+    if (uklad.start >= 1 && uklad.start <= ramka.size() && uklad.dlugosc > 0)
+        pole = ramka.mid(uklad.start - 1, uklad.dlugosc);
+    QString tekst = platform::fromCp1250(pole);
+    const qsizetype kropka = tekst.indexOf(QLatin1Char('.'));
+    if (kropka >= 0) tekst[kropka] = QLatin1Char(',');
+    double odczyt = 0;
+    try {
+        odczyt = platform::StrToFloat(tekst);
+    } catch (const platform::EConvertError& e) {
+        throw platform::EConvertError(e.message() + QStringLiteral(" (ramka z głowicy: \"%1\")").arg(czytelnie(ramka)));
+    }
+    // Rounded as the unit's smallest step and read back without its separator:
+    // -0.012 mm is -12 micrometres.
+    QString roznica = wartosc(odczyt - nominalna, jednostka);
+    qsizetype separator = roznica.indexOf(QLatin1Char('.'));
+    if (separator < 0) separator = roznica.indexOf(QLatin1Char(','));
+    if (separator >= 0) roznica.remove(separator, 1);
+    return platform::StrToInt(roznica);
+}
+}  // namespace plikiGlowicy
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Sprawdzenie"));
+    // A fixed dialog border without buttons in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::setFormLook(this);
+    platform::setFixedClientSize(this, 305, 129);
+
+    auto label = [this](const char* nazwa, const QString& tekst, int x, int y) {
+        QLabel* l = platform::makeLabel(this, tekst, x, y);
+        l->setObjectName(QLatin1String(nazwa));
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("Pomiar:"), 8, 8);
+    Label5 = label("Label5", QStringLiteral("w górę"), 48, 8);
+    Label2 = label("Label2", QStringLiteral("Wartość sprawdzana:"), 112, 8);
+    Label3 = label("Label3", QStringLiteral("0.0000"), 224, 8);
+    Label7 = label("Label7", QStringLiteral("mm"), 264, 8);
+    Label4 = label("Label4", QStringLiteral("Wartość odchyłki:"), 8, 32);
+    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(104, 32, 105, 21);
+
+    auto button = [this](const char* nazwa, const QString& tekst, int x, int y) {
+        auto* b = new QPushButton(tekst, this);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setGeometry(x, y, 75, 25);
+        // No default and no cancel button: Enter belongs to the field, Escape does nothing.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    Button1 = button("Button1", QStringLiteral("Dalej >"), 216, 32);
+    Button2 = button("Button2", QStringLiteral("< Wstecz"), 216, 64);
+    Button3 = button("Button3", QStringLiteral("Anuluj"), 8, 64);
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, [this] { done(platform::mrAbort); });
+    Edit1->installEventFilter(this);
+    platform::setOnActivate(*this, [this] { OnActivate(); });
+
+    // The head is looked at every second for the whole run of the program.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, platform::guarded([this] { OnTimer(); }));
+    Timer1->start();
+}
+
+TForm4::~TForm4() { OnDestroy(); }
+
+void TForm4::OnDestroy() { glowica.Close(); }
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QChar k(u'\r');
+            platform::guard([&] { OnKP(k); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // Escape and Enter do not close the dialog: only "Anuluj" and the last point do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm4::OnActivate() {
+    // The head: its port from the settings, its frame layout, and the port
+    // opened once for the whole run.
+    const plikiGlowicy::UstawieniaPortu port = plikiGlowicy::WczytajUstawieniaPortu();
+    ukladRamki = plikiGlowicy::WczytajUkladRamki();
+    if (!glowica.isOpen() && (!port.skonfigurowany || !glowica.Open(port.port, port.predkosc)))
+        platform::showMessage(
+            {QStringLiteral("Brak lub źle ustawione urządzenie sprawdzające.\nTylko wprowadzanie ręczne."),
+             QStringLiteral("Uwaga"), platform::Buttons::Ok, platform::Icon::None});
+
+    nrPunktu = 0;
+    Edit1->setText(QStringLiteral("0"));
+    Label5->setText(QStringLiteral("w górę"));
+    Label3->setText(QStringLiteral("0.0000"));
+    Label7->setText(jednostka);
+    for (QLabel* l : {Label5, Label3, Label7}) l->adjustSize();
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+double TForm4::wartoscNominalna(int punkt) const {
+    const int n = static_cast<int>(Odchylki.size());
+    const double krokWartosc = platform::StrToFloat(krok);
+    return punkt < n / 2 ? krokWartosc * punkt : krokWartosc * (n - punkt - 1);
+}
+
+void TForm4::pokazPunkt() {
+    const int n = static_cast<int>(Odchylki.size());
+    Label5->setText(nrPunktu < n / 2 ? QStringLiteral("w górę") : QStringLiteral("w dół"));
+    Label3->setText(wartosc(wartoscNominalna(nrPunktu), jednostka));
+    Label5->adjustSize();
+    Label3->adjustSize();
+}
+
+void TForm4::zakonczKrok() {
+    const int n = static_cast<int>(Odchylki.size());
+    if (nrPunktu >= n) {
+        done(platform::mrCancel);  // closed by the program: the series is complete
+        return;
+    }
+    if (nrPunktu == n / 2)
+        platform::showMessage({QStringLiteral("Zlikwiduj luzy w głowicy mikrometrycznej"), QStringLiteral("Porada"),
+                               platform::Buttons::Ok, platform::Icon::None});
+    Edit1->setFocus();
+}
+
+void TForm4::Button1Click() {
+    const int n = static_cast<int>(Odchylki.size());
+    if (nrPunktu < n) {
+        if (Edit1->text().isEmpty()) {
+            platform::ShowMessage(QStringLiteral("Brak wartości odchyłki"));
+        } else {
+            Odchylki[static_cast<size_t>(nrPunktu)] = platform::StrToInt(Edit1->text());
+            Edit1->selectAll();
+            ++nrPunktu;
+            pokazPunkt();
+        }
+    }
+    zakonczKrok();
+}
+
+void TForm4::Button2Click() {
+    if (nrPunktu == 0) {
+        platform::ShowMessage(QStringLiteral("Pierwsza wartość"));
+    } else {
+        --nrPunktu;
+        Edit1->setText(platform::FormatC("%d", static_cast<int>(std::trunc(Odchylki[static_cast<size_t>(nrPunktu)]))));
+        Edit1->selectAll();
+        pokazPunkt();
+    }
+    zakonczKrok();
+}
+
+void TForm4::OnKP(QChar& Key) {
+    if (Key == u'\r') Button1Click();
+}
+
+void TForm4::OnTimer() {
+    if (glowica.BytesWaiting() <= ukladRamki.prog) return;
+    char bufor[kRamka];
+    const QByteArray ramka(bufor, glowica.Read(bufor, kRamka));
+    // Frames that come while no point is awaited are not kept for the next check.
+    if (!platform::runningModally(*this) || nrPunktu >= static_cast<int>(Odchylki.size())) return;
+    const int e = plikiGlowicy::odchylkaZRamki(ramka, ukladRamki, wartoscNominalna(nrPunktu), jednostka);
+    Edit1->setText(platform::FormatC("%d", -e));
+    Button1Click();
 }

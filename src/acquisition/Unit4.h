@@ -1,12 +1,75 @@
 #pragma once
-// The measurement dialog: the deviations of a check, point by point.
+// The measurement dialog "Sprawdzenie": the deviations of a check, point by
+// point, upward then downward, typed in or read from the micrometer head.
+
+#include "acquisition/PlikiGlowicy.h"
 
 #include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    QLabel* Label1;  // "Pomiar:"
+    QLabel* Label5;  // the direction
+    QLabel* Label2;  // "Wartość sprawdzana:"
+    QLabel* Label3;  // the nominal value of the awaited point
+    QLabel* Label7;  // the unit
+    QLabel* Label4;  // "Wartość odchyłki:"
+    QLineEdit* Edit1;
+    QPushButton* Button1;  // "Dalej >"
+    QPushButton* Button2;  // "< Wstecz"
+    QPushButton* Button3;  // "Anuluj"
+    QTimer* Timer1;
+
+    // The index in Odchylki of the point awaited; the series' length when all are in.
+    int nrPunktu = 0;
+    // Set by the check before each opening: the gauge's step in its unit
+    // ("0,01") and its unit ("mm" or "cal").
+    QString krok;
+    QString jednostka;
+    // Where the reading lies in the head's frame, read at every opening.
+    plikiGlowicy::UkladRamki ukladRamki;
+
+    // Each opening: the head's files and port, then the first point.
+    void OnActivate();
+    // "Dalej >": takes the deviation typed (or read) for the awaited point.
+    void Button1Click();
+    // "< Wstecz": goes back to the previous point and shows its value.
+    void Button2Click();
+    // Enter in the deviation field is "Dalej >".
+    void OnKP(QChar& Key);
+    // Every second: a frame of the head becomes the awaited point's deviation.
+    void OnTimer();
+    // Closes the head's port when the dialog goes at exit.
+    void OnDestroy();
+
+    // The nominal value of point i of the series now being measured.
+    double wartoscNominalna(int punkt) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void pokazPunkt();
+    void zakonczKrok();
 };
 
 extern TForm4* Form4;
+
+namespace plikiGlowicy {
+// The deviation that a head's frame gives for a point of the nominal value,
+// in the gauge's smallest unit: the nominal value minus the reading, rounded
+// to 0,001 (mm) or 0,00001 (cal). Throws platform::EConvertError naming the
+// frame when its field holds no number.
+int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka);
+}  // namespace plikiGlowicy

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <exception>
 #include <utility>
@@ -119,18 +120,57 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
     return true;
 }
 
+namespace {
+constexpr char kOnActivate[] = "platform.onActivate";
+constexpr char kRunning[] = "platform.runningModally";
+
+// The handler lives in a child object, so it goes with its dialog.
+class ActivateHandler : public QObject {
+public:
+    ActivateHandler(QDialog& dialog, std::function<void()> handler) : QObject(&dialog), handler_(std::move(handler)) {
+        setObjectName(QLatin1String(kOnActivate));
+    }
+    void run() const { guard(handler_); }
+
+private:
+    std::function<void()> handler_;
+};
+
+const ActivateHandler* activateHandler(const QDialog& dialog) {
+    return dialog.findChild<ActivateHandler*>(QLatin1String(kOnActivate), Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
+void setOnActivate(QDialog& dialog, std::function<void()> handler) {
+    delete activateHandler(dialog);
+    new ActivateHandler(dialog, std::move(handler));
+}
+
+bool runningModally(const QDialog& dialog) { return dialog.property(kRunning).toBool(); }
+
 int runModal(QDialog& dialog) {
     // Every dialog opens in the middle of the screen, wherever it was last
     // moved; its size is settled first, as showing it would.
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     centreOnScreen(&dialog);
+    dialog.setProperty(kRunning, true);
+    // Whatever way the dialog closes, it is no longer running.
+    const auto closes =
+        QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] { dialog.setProperty(kRunning, false); });
+    const ActivateHandler* onActivate = activateHandler(dialog);
     int result;
     if (DialogHandler* h = handlerStore()) {
         dialog.setResult(mrNone);
-        result = h->modal(dialog);
+        if (onActivate) onActivate->run();
+        // An opening that closed the dialog leaves the test nothing to do in it.
+        result = runningModally(dialog) ? h->modal(dialog) : dialog.result();
     } else {
+        // Queued, so that it runs once exec() has shown the dialog.
+        if (onActivate) QTimer::singleShot(0, &dialog, [onActivate] { onActivate->run(); });
         result = dialog.exec();
     }
+    QObject::disconnect(closes);
+    dialog.setProperty(kRunning, false);
     // A window closed by its frame reports QDialog::Rejected (0): that is Cancel.
     return result == mrNone ? mrCancel : result;
 }

@@ -69,6 +69,15 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
 
+// A dialog's opening handler, run each time the dialog is run modally: on
+// screen right after it is shown, under a test's handler just before the
+// test acts in it. So a test drives a dialog through its real opening.
+void setOnActivate(QDialog& dialog, std::function<void()> handler);
+
+// True while the dialog is being run modally (shown on screen, or answered by
+// a test's handler), until it closes itself.
+bool runningModally(const QDialog& dialog);
+
 // The main window reloads on activation only the first time and when the
 // focus comes back from a window that was not modal (the report preview);
 // such a window says so when it closes.

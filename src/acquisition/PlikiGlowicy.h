@@ -1,0 +1,71 @@
+#pragma once
+// The two small data files of the micrometer head: ustawien.tvr (the head's
+// description and its serial port) and offsety.tvr (where the reading lies in
+// the head's data frame). Both are a header line, a column line and one data
+// line of ";"-terminated fields. (The head's port itself is the global
+// `glowica`, in Serial.h.)
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace plikiGlowicy {
+
+inline constexpr char kPlikUstawien[] = "ustawien.tvr";
+inline constexpr char kNaglowekUstawien[] = "[Baza ustawien]";
+inline constexpr char kPlikOffsetow[] = "offsety.tvr";
+inline constexpr char kNaglowekOffsetow[] = "[Baza danych offsetow]";
+
+// The fields of a data line, each up to its ";"; a last piece without its
+// ";" runs to the line's end. Nothing beyond the line is ever read.
+std::vector<QByteArray> polaLinii(const QByteArray& linia);
+
+// What reading one of these files came to.
+struct LiniaDanych {
+    enum class Stan {
+        Wczytano,     // header right, data line read
+        BrakPliku,    // cannot be opened, or a read error
+        ZlyNaglowek,  // header wrong; the lines after it were read all the same
+        BrakDanych,   // the file ends after the column line
+    };
+    Stan stan = Stan::BrakPliku;
+    bool jestLinia = false;  // a data line was read (also under a wrong header)
+    QByteArray linia;
+};
+// Reads the header line, skips the column line and reads the data line.
+LiniaDanych czytajLinieDanych(const QString& sciezka, const char* naglowek);
+
+// Where the reading lies in the head's frame; the defaults stand for what
+// offsety.tvr does not give.
+struct UkladRamki {
+    int start = 4;    // the reading's first character, counted from 1
+    int dlugosc = 1;  // characters of the reading
+    int prog = 5;     // a frame is read only when more than this many bytes wait
+    int zapas1 = 4;   // kept, never used
+    int zapas2 = 10;
+    int zapas3 = 3;
+};
+// The layout of a data line: its six fields in order; a field that is not a
+// whole number keeps the defaults for itself and the fields after it.
+UkladRamki ukladZLinii(const QByteArray& linia);
+// offsety.tvr of the data folder as the measurement dialog reads it at every
+// opening: the defaults, then what the file gives. A missing file or a wrong
+// header shows its message; a wrong header does not stop the reading.
+UkladRamki WczytajUkladRamki();
+
+// The serial port the head is on: fields 16 and 17 of the settings data line.
+struct UstawieniaPortu {
+    bool skonfigurowany = false;
+    int port = 0;
+    int predkosc = 0;
+};
+UstawieniaPortu portZLinii(const QByteArray& linia);
+// ustawien.tvr of the data folder as the measurement dialog reads it: a
+// missing file or a wrong header shows its message; a wrong header does not
+// stop the reading; no data line, or a port or speed that is not a whole
+// number, leaves the port not configured.
+UstawieniaPortu WczytajUstawieniaPortu();
+
+}  // namespace plikiGlowicy

@@ -1,0 +1,354 @@
+// The measurement dialog through the dialog seam: its real opening, the keys
+// and buttons of the operator, and the head's frames through a
+// pseudo-terminal and the dialog's own timer handler.
+
+#include "acquisition/Serial.h"
+#include "acquisition/Unit4.h"
+#include "support/AppFixture.h"
+#include "support/Pty.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+const QString kUwaga = QStringLiteral("Brak lub źle ustawione urządzenie sprawdzające.\nTylko wprowadzanie ręczne.");
+const QString kPorada = QStringLiteral("Zlikwiduj luzy w głowicy mikrometrycznej");
+
+QByteArray ustawienia(const QByteArray& port, const QByteArray& predkosc) {
+    return "[Baza ustawien]\r\nkolumny;\r\n0;0;0;0;0;0;0;0;0;0;0;0;;;;;" + port + ";" + predkosc + ";\r\n";
+}
+
+QByteArray offsety(const QByteArray& dane) {
+    return "[Baza danych offsetow]\r\nStart;Dlugosc;Prog;;;;\r\n" + dane + "\r\n";
+}
+
+class Measurement : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        dane.write("ustawien.tvr", ustawienia("1", "9600"));
+        dane.write("offsety.tvr", offsety("1;8;7;4;10;3;"));
+        if (pty.valid()) QFile::link(pty.slave(), dane.path("COM1"));
+        przygotuj(4, "0,01", "mm");
+    }
+    void TearDown() override {
+        glowica.Close();
+        AppFixture::TearDown();
+    }
+    void przygotuj(int n, const char* krok, const char* jednostka) {
+        Odchylki.assign(size_t(n), 0.0);
+        Form4->krok = QString::fromUtf8(krok);
+        Form4->jednostka = QString::fromUtf8(jednostka);
+    }
+    // Runs the dialog with `wpisz` as what the operator does in it.
+    int uruchom(std::function<void()> wpisz) {
+        okna.onNextModal([wpisz](QDialog&) {
+            wpisz();
+            return platform::mrNone;
+        });
+        return platform::runModal(*Form4);
+    }
+    static void dalej(const QString& tekst) {
+        Form4->Edit1->setText(tekst);
+        Form4->Button1->click();
+    }
+    static QString punkt() { return Form4->Label5->text() + " " + Form4->Label3->text(); }
+    // One tick of the dialog's timer, as the timer runs it.
+    static void tik() {
+        platform::guard([] { Form4->OnTimer(); });
+    }
+    Pty pty;
+};
+
+TEST_F(Measurement, FourPointsUpAndDownWithTheHintAtTheTurn) {
+    QStringList punkty;
+    const int wynik = uruchom([&] {
+        punkty << punkt() + " " + Form4->Label7->text() + " " + Form4->Edit1->text();
+        EXPECT_EQ(Form4->Edit1->selectedText(), QStringLiteral("0"));
+        for (const char* v : {"1", "2", "3"}) {
+            dalej(QString::fromLatin1(v));
+            punkty << punkt();
+        }
+        EXPECT_EQ(okna.texts().last(), kPorada);
+        EXPECT_EQ(okna.messages.back().title, QStringLiteral("Porada"));
+        EXPECT_EQ(Form4->Edit1->selectedText(), QStringLiteral("3"));  // kept, selected, for the next point
+        dalej("4");
+    });
+    EXPECT_EQ(wynik, platform::mrCancel);  // closed by the dialog itself
+    EXPECT_EQ(Odchylki, (TOdchylki{1, 2, 3, 4}));
+    EXPECT_EQ(punkty, (QStringList{"w górę 0.0000 mm 0", "w górę 0.010", "w dół 0.010", "w dół 0.000"}));
+    EXPECT_EQ(okna.texts().count(kPorada), 1);
+    EXPECT_FALSE(platform::runningModally(*Form4));
+}
+
+TEST_F(Measurement, EnterTakesTheValueAgainAndBackGoesAcrossTheTurn) {
+    uruchom([&] {
+        Form4->Edit1->setFocus();
+        Form4->Edit1->setText("5");
+        QTest::keyClick(Form4->Edit1, Qt::Key_Return);
+        QTest::keyClick(Form4->Edit1, Qt::Key_Enter);   // the same value for the next point
+        QTest::keyClick(Form4->Edit1, Qt::Key_Escape);  // does nothing
+        EXPECT_TRUE(platform::runningModally(*Form4));
+        dalej("-7");  // first downward point
+        EXPECT_EQ(Form4->nrPunktu, 3);
+        okna.messages.clear();
+        Form4->Button2->click();  // back onto the first downward point: its value and the hint
+        EXPECT_EQ(Form4->Edit1->text(), QStringLiteral("-7"));
+        EXPECT_EQ(punkt(), QStringLiteral("w dół 0.010"));
+        EXPECT_EQ(okna.texts(), QStringList{kPorada});
+        Form4->Button2->click();  // and onto the top upward point
+        EXPECT_EQ(Form4->Edit1->text(), QStringLiteral("5"));
+        EXPECT_EQ(punkt(), QStringLiteral("w górę 0.010"));
+        Form4->Button2->click();
+        okna.messages.clear();
+        Form4->Button2->click();  // nothing before the first point
+        EXPECT_EQ(okna.texts(), QStringList{"Pierwsza wartość"});
+        EXPECT_EQ(Form4->nrPunktu, 0);
+        Form4->Button3->click();
+    });
+    EXPECT_EQ(Odchylki, (TOdchylki{5, 5, -7, 0}));
+}
+
+TEST_F(Measurement, WhatIsNoWholeNumberIsNotTakenAndThePointStays) {
+    const int wynik = uruchom([&] {
+        dalej("1");
+        dalej("1");
+        okna.messages.clear();
+        Form4->Edit1->clear();
+        Form4->Button1->click();  // empty on the first downward point: the message, then the hint
+        EXPECT_EQ(okna.texts(), (QStringList{"Brak wartości odchyłki", kPorada}));
+        for (const char* zly : {"12,5", "abc", "1.5", " "}) {
+            okna.messages.clear();
+            dalej(QString::fromLatin1(zly));
+            ASSERT_EQ(okna.messages.size(), 1u) << zly;
+            EXPECT_EQ(okna.messages[0].text, QStringLiteral("'%1' nie jest prawidłową wartością całkowitą.").arg(zly));
+            EXPECT_EQ(Form4->nrPunktu, 2) << zly;
+        }
+        Form4->Button3->click();  // "Anuluj"
+    });
+    EXPECT_EQ(wynik, platform::mrAbort);
+    EXPECT_EQ(Odchylki, (TOdchylki{1, 1, 0, 0}));
+}
+
+TEST_F(Measurement, NominalValuesInMillimetresAndInches) {
+    const struct {
+        const char* krok;
+        const char* jednostka;
+        const char* trzeci;
+    } przypadki[] = {
+        {"0,01", "mm", "w górę 0.020"},
+        {"0,0005", "cal", "w górę 0.00100"},
+        {"0,2", "Cal", "w górę 0.400"},  // only "cal" exactly is inches
+    };
+    for (const auto& p : przypadki) {
+        przygotuj(8, p.krok, p.jednostka);
+        uruchom([&] {
+            dalej("0");
+            dalej("0");
+            EXPECT_EQ(punkt(), QString::fromUtf8(p.trzeci)) << p.jednostka;
+            Form4->Button3->click();
+        });
+    }
+}
+
+TEST_F(Measurement, WithoutAHeadTheOperatorIsToldOnceAndTypes) {
+    QFile::remove(dane.path("ustawien.tvr"));
+    QFile::remove(dane.path("offsety.tvr"));
+    uruchom([&] {
+        EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku ustawien.tvr",
+                                             "Nie można otworzyć pliku offsety.tvr", kUwaga}));
+        EXPECT_EQ(okna.messages.back().title, QStringLiteral("Uwaga"));
+        // The defaults stand for the missing layout.
+        EXPECT_EQ(Form4->ukladRamki.start, 4);
+        EXPECT_EQ(Form4->ukladRamki.dlugosc, 1);
+        EXPECT_EQ(Form4->ukladRamki.prog, 5);
+        dalej("1");
+        Form4->Button3->click();
+    });
+    EXPECT_FALSE(glowica.isOpen());
+    // A port that is no whole number is no port either.
+    dane.write("ustawien.tvr", ustawienia("COM1", "9600"));
+    okna.messages.clear();
+    uruchom([] { Form4->Button3->click(); });
+    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku offsety.tvr", kUwaga}));
+}
+
+TEST_F(Measurement, LaidOutAsDesigned) {
+    EXPECT_EQ(Form4->windowTitle(), QStringLiteral("Sprawdzenie"));
+    EXPECT_EQ(Form4->size(), QSize(305, 129));
+    const struct {
+        QWidget* w;
+        QPoint p;
+    } miejsca[] = {{Form4->Label1, {8, 8}},   {Form4->Label5, {48, 8}},    {Form4->Label2, {112, 8}},
+                   {Form4->Label3, {224, 8}}, {Form4->Label7, {264, 8}},   {Form4->Label4, {8, 32}},
+                   {Form4->Edit1, {104, 32}}, {Form4->Button1, {216, 32}}, {Form4->Button2, {216, 64}},
+                   {Form4->Button3, {8, 64}}};
+    for (const auto& m : miejsca) EXPECT_EQ(m.w->pos(), m.p) << m.w->objectName().toStdString();
+    EXPECT_EQ(Form4->Edit1->width(), 105);
+    EXPECT_EQ(Form4->Edit1->nextInFocusChain(), Form4->Button1);
+    EXPECT_EQ(Form4->Button1->nextInFocusChain(), Form4->Button2);
+    EXPECT_EQ(Form4->Button2->nextInFocusChain(), Form4->Button3);
+    for (QPushButton* b : {Form4->Button1, Form4->Button2, Form4->Button3})
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+    EXPECT_EQ(Form4->Timer1->interval(), 1000);
+    EXPECT_TRUE(Form4->Timer1->isActive());
+}
+
+TEST_F(Measurement, TheFrameLayoutTakesWhatTheFileGivesAndDefaultsForTheRest) {
+    const struct {
+        QByteArray linia;
+        std::array<int, 6> uklad;
+    } przypadki[] = {
+        {"1;8;7;4;10;3;", {1, 8, 7, 4, 10, 3}},
+        {"2;6;", {2, 6, 5, 4, 10, 3}},          // a short line: nothing beyond it is read
+        {"1;x;9;1;1;1;", {1, 1, 5, 4, 10, 3}},  // a field that is no number: it and the rest keep the defaults
+        {"", {4, 1, 5, 4, 10, 3}},
+        {"3;2;8;0;0;0", {3, 2, 8, 0, 0, 0}},  // the last ";" missing
+    };
+    for (const auto& p : przypadki) {
+        const plikiGlowicy::UkladRamki u = plikiGlowicy::ukladZLinii(p.linia);
+        EXPECT_EQ((std::array<int, 6>{u.start, u.dlugosc, u.prog, u.zapas1, u.zapas2, u.zapas3}), p.uklad)
+            << p.linia.constData();
+    }
+    // A wrong header is reported, and the layout is read all the same.
+    dane.write("offsety.tvr", "[Baza offsetow]\r\nkolumny;\r\n2;6;9;4;10;3;\r\n");
+    uruchom([&] {
+        EXPECT_EQ(okna.texts(), QStringList{"Nieprawidlowy format pliku offsety.tvr"});
+        EXPECT_EQ(Form4->ukladRamki.start, 2);
+        EXPECT_EQ(Form4->ukladRamki.prog, 9);
+        Form4->Button3->click();
+    });
+}
+
+// The head's frames, through the pseudo-terminal and the timer handler.
+class Head : public Measurement {
+protected:
+    void SetUp() override {
+        Measurement::SetUp();
+        if (!pty.valid()) GTEST_SKIP() << "no pseudo-terminals here";
+        // The tests tick themselves; the timer must not take a frame first.
+        Form4->Timer1->stop();
+    }
+    // Waits until the port holds `ile` bytes.
+    void czekaj(int ile) {
+        for (int i = 0; i < 100 && glowica.BytesWaiting() < ile; ++i) QTest::qWait(5);
+        ASSERT_GE(glowica.BytesWaiting(), ile);
+    }
+};
+
+TEST_F(Head, AFrameBecomesTheDeviationOfTheAwaitedPoint) {
+    const struct {
+        const char* jednostka;
+        int punkt;  // the step is 0,01: point 2 awaits 0,02, point 3 awaits 0,03
+        double odchylka;
+    } przypadki[] = {{"mm", 2, -5}, {"mm", 3, 5}, {"cal", 2, -523}};
+    for (const auto& p : przypadki) {
+        przygotuj(10, "0,01", p.jednostka);
+        uruchom([&] {
+            EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+            for (int i = 0; i < p.punkt; ++i) dalej("0");
+            pty.send(" 0.02523\r\n");
+            czekaj(10);
+            tik();
+            EXPECT_EQ(Form4->nrPunktu, p.punkt + 1) << p.jednostka;
+            EXPECT_EQ(Form4->Edit1->text(), QString::number(p.odchylka)) << p.jednostka;
+            EXPECT_EQ(glowica.BytesWaiting(), 0);
+            Form4->Button3->click();
+        });
+        EXPECT_EQ(Odchylki[size_t(p.punkt)], p.odchylka) << p.jednostka << " " << p.punkt;
+    }
+}
+
+TEST_F(Head, AFrameIsReadOnlyWhenMoreThanTheThresholdWaits) {
+    uruchom([&] {
+        pty.send("+0.0000");  // exactly the threshold of 7
+        czekaj(7);
+        tik();
+        EXPECT_EQ(glowica.BytesWaiting(), 7);
+        EXPECT_EQ(Form4->nrPunktu, 0);
+        pty.send("0");
+        czekaj(8);
+        tik();
+        EXPECT_EQ(Form4->nrPunktu, 1);
+        EXPECT_EQ(Odchylki[0], 0.0);
+        // Two frames in one tick: both are taken in, the first one counts.
+        pty.send(" 0.01200\r\n 0.99900\r\n");
+        czekaj(20);
+        tik();
+        EXPECT_EQ(glowica.BytesWaiting(), 0);
+        EXPECT_EQ(Form4->nrPunktu, 2);
+        EXPECT_EQ(Odchylki[1], -2.0);  // 0,010 awaited, 0,012 read
+        Form4->Button3->click();
+    });
+}
+
+TEST_F(Head, AFrameThatHoldsNoNumberLeavesThePointAndSaysWhatCame) {
+    uruchom([&] {
+        okna.messages.clear();
+        for (const QByteArray ramka : {QByteArray("ERR\r\n   \r\n"), QByteArray("\x02\x7f\x01\x05?!\x06\x07\r\n")}) {
+            okna.messages.clear();
+            pty.send(ramka);
+            czekaj(ramka.size());
+            tik();
+            EXPECT_EQ(Form4->nrPunktu, 0);
+            ASSERT_EQ(okna.messages.size(), 1u);
+            EXPECT_TRUE(okna.messages[0].text.contains(QStringLiteral("ramka z głowicy")))
+                << okna.messages[0].text.toStdString();
+        }
+        EXPECT_TRUE(okna.messages[0].text.contains(QStringLiteral("?!"))) << okna.messages[0].text.toStdString();
+        Form4->Button3->click();
+    });
+    EXPECT_EQ(Odchylki, (TOdchylki{0, 0, 0, 0}));
+}
+
+TEST_F(Head, AFrameWhileTheDialogIsClosedIsThrownAway) {
+    uruchom([] { Form4->Button3->click(); });
+    ASSERT_TRUE(glowica.isOpen());
+    pty.send(" 0.0050\r\n");
+    czekaj(9);
+    tik();
+    EXPECT_EQ(glowica.BytesWaiting(), 0);
+    // The next check starts without it, and the port is not opened again.
+    okna.messages.clear();
+    uruchom([&] {
+        tik();
+        EXPECT_EQ(Form4->nrPunktu, 0);
+        Form4->Button3->click();
+    });
+    EXPECT_TRUE(okna.messages.empty());
+}
+
+TEST_F(Head, TheDialogsOwnTimerTakesTheFrame) {
+    Form4->Timer1->start();
+    uruchom([&] {
+        pty.send(" 0.00000\r\n");
+        for (int i = 0; i < 40 && Form4->nrPunktu == 0; ++i) QTest::qWait(100);
+        EXPECT_EQ(Form4->nrPunktu, 1);
+        Form4->Button3->click();
+    });
+}
+
+TEST_F(Head, TheLastPointFromTheHeadClosesTheDialog) {
+    przygotuj(2, "0,01", "mm");
+    const int wynik = uruchom([&] {
+        pty.send(" 0.00300\r\n");
+        czekaj(10);
+        tik();  // point 0 awaits 0: the deviation -3, then the hint
+        EXPECT_EQ(okna.texts().last(), kPorada);
+        pty.send("-0.00040\r\n");
+        czekaj(10);
+        tik();  // rounds to -0.000: the deviation 0
+    });
+    EXPECT_EQ(wynik, platform::mrCancel);
+    EXPECT_EQ(Odchylki, (TOdchylki{-3, 0}));
+}
+
+}  // namespace
