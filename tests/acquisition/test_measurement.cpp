@@ -336,6 +336,25 @@ TEST_F(Head, TheDialogsOwnTimerTakesTheFrame) {
     });
 }
 
+TEST_F(Head, OnScreenTheOpeningRunsOnceTheDialogIsShown) {
+    platform::setDialogHandler(nullptr);  // the real modal loop
+    przygotuj(4, "0,0005", "cal");
+    bool widoczny = false;
+    QString jednostka;
+    QTimer::singleShot(300, [&] {
+        widoczny = Form4->isVisible();
+        jednostka = Form4->Label7->text();
+        Form4->Edit1->setText("7");
+        Form4->Button1->click();
+        Form4->Button3->click();
+    });
+    EXPECT_EQ(platform::runModal(*Form4), platform::mrAbort);
+    EXPECT_TRUE(widoczny);
+    EXPECT_EQ(jednostka, QStringLiteral("cal"));
+    EXPECT_EQ(Odchylki[0], 7.0);
+    EXPECT_TRUE(glowica.isOpen());
+}
+
 TEST_F(Head, TheLastPointFromTheHeadClosesTheDialog) {
     przygotuj(2, "0,01", "mm");
     const int wynik = uruchom([&] {
