@@ -1,11 +1,184 @@
 #include "acquisition/Unit3.h"
 
+#include "acquisition/PlikiGlowicy.h"
+#include "platform/DataFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/Look.h"
+#include "platform/StoredText.h"
+#include "platform/TextFiles.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 TForm3* Form3 = nullptr;
+
+namespace {
+QString nieMoznaOtworzyc() {
+    return QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(plikiGlowicy::kPlikUstawien);
+}
+
+QLabel* heading(QWidget* parent, const char* name, const QString& text, int y) {
+    QLabel* l = platform::makeLabel(parent, text, 8, y);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(platform::fixedsysFont());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, platform::clMaroon);
+    l->setPalette(p);
+    l->adjustSize();
+    return l;
+}
+
+QFrame* line(QWidget* parent, const char* name, int y) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setGeometry(8, y, 262, 1);
+    return f;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int y) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(128, y, 129, 21);
+    return e;
+}
+
+// A field's label on the field's row, its text level with the field's text.
+QLabel* label(QWidget* parent, const char* name, const QString& text, int y) {
+    QLabel* l = platform::makeLabel(parent, text, 8, y);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->resize(l->width(), 21);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int x) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(x, 320, 75, 25);
+    // Enter and Escape press neither button.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+}  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Wymagania/Ustawienia"));
+    // A fixed dialog border without buttons in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::setFormLook(this);
+    platform::setFixedClientSize(this, 278, 388);
+
+    // The buttons come first in the focus chain, so "Zapisz" has the focus
+    // when the dialog is first shown.
+    Button1 = button(this, "Button1", QStringLiteral("Zapisz"), 96);
+    Button2 = button(this, "Button2", QStringLiteral("Anuluj"), 184);
+
+    Label1 = heading(this, "Label1", QStringLiteral("Opis głowicy mikrometrycznej:"), 8);
+    Shape1 = line(this, "Shape1", 32);
+    Label2 = label(this, "Label2", QStringLiteral("Nr_fabryczny:"), 40);
+    Edit6 = field(this, "Edit6", 40);
+    Label3 = label(this, "Label3", QStringLiteral("Nr_świad_wzorcowania:"), 64);
+    Edit7 = field(this, "Edit7", 64);
+    Label4 = label(this, "Label4", QStringLiteral("Data_wzorcowania:"), 88);
+    Edit8 = field(this, "Edit8", 88);
+    Label5 = label(this, "Label5", QStringLiteral("Producent:"), 112);
+    Edit9 = field(this, "Edit9", 112);
+
+    Label6 = heading(this, "Label6", QStringLiteral("Ustawienia portu COM:"), 200);
+    Shape2 = line(this, "Shape2", 224);
+    Label7 = label(this, "Label7", QStringLiteral("Numer portu:"), 232);
+    Edit17 = field(this, "Edit17", 232);
+    Label8 = label(this, "Label8", QStringLiteral("Prędkość transmisji:"), 256);
+    Edit18 = field(this, "Edit18", 256);
+    // Which device a port number means is not obvious away from Windows.
+    const QString port = QStringLiteral(
+        "Numer portu szeregowego głowicy, 1 dla COM1.\n"
+        "Linux: port n to urządzenie, na które wskazuje wpis o nazwie COMn w folderze programu "
+        "(dowiązanie, np. ln -s /dev/ttyUSB0 COM1); bez takiego wpisu /dev/ttyS(n-1).\n"
+        "Windows: port n to COMn.");
+    Label7->setToolTip(port);
+    Edit17->setToolTip(port);
+
+    Shape3 = line(this, "Shape3", 312);
+
+    QWidget* const order[] = {Button1, Button2, Edit6, Edit7, Edit8, Edit9, Edit17, Edit18};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    // The labels name the fields in warnings, without their colons.
+    const QLabel* const etykiety[] = {Label2, Label3, Label4, Label5, Label7, Label8};
+    QLineEdit* const pola[] = {Edit6, Edit7, Edit8, Edit9, Edit17, Edit18};
+    for (int i = 0; i < plikiGlowicy::kLiczbaUstawien; ++i) {
+        QString nazwa = etykiety[i]->text();
+        nazwa.chop(1);
+        pola_[size_t(i)] = {pola[i], nazwa};
+    }
+
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    platform::setOnActivate(*this, platform::guarded([this] { OnActivate(); }));
 }
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Neither Enter nor Escape closes the dialog: only its two buttons do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+plikiGlowicy::UstawieniaGlowicy TForm3::Dane() const {
+    plikiGlowicy::UstawieniaGlowicy u;
+    for (size_t i = 0; i < pola_.size(); ++i) u.*plikiGlowicy::kPolaUstawien[i] = pola_[i].edit->text();
+    return u;
+}
+
+void TForm3::UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia) {
+    for (size_t i = 0; i < pola_.size(); ++i) pola_[i].edit->setText(ustawienia.*plikiGlowicy::kPolaUstawien[i]);
+}
+
+void TForm3::OnActivate() {
+    using Stan = plikiGlowicy::LiniaDanych::Stan;
+    const plikiGlowicy::LiniaDanych l = plikiGlowicy::czytajLinieDanych(
+        platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)), plikiGlowicy::kNaglowekUstawien);
+    switch (l.stan) {
+        case Stan::BrakPliku:
+            platform::ShowMessage(nieMoznaOtworzyc());
+            return;
+        case Stan::ZlyNaglowek:
+            // The measurement dialog reads on here; the fields would take another file's texts.
+            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") +
+                                  QLatin1String(plikiGlowicy::kPlikUstawien));
+            return;
+        case Stan::BrakDanych:
+            return;
+        case Stan::Wczytano:
+            break;
+    }
+    plikiGlowicy::UstawieniaGlowicy u = Dane();
+    plikiGlowicy::ustawieniaZLinii(l.linia, u);
+    UstawDane(u);
+}
+
+void TForm3::Button1Click() {
+    for (const Pole& p : pola_)
+        if (!platform::checkStorable(p.nazwa, p.edit->text(), QStringLiteral("Ustawienia nie zostaną zapisane.")))
+            return;
+    if (!platform::writeFileAtomically(platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)),
+                                       plikiGlowicy::formatujUstawienia(Dane()))) {
+        platform::ShowMessage(nieMoznaOtworzyc());
+        return;
+    }
+    done(platform::mrOk);
+}
+
+void TForm3::Button2Click() { done(platform::mrCancel); }
