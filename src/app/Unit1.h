@@ -12,6 +12,8 @@
 #include <vector>
 
 class QCheckBox;
+class QPainter;
+class QRect;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -74,6 +76,18 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    // "Sprawdź czujnik": one whole check of the selected gauge.
+    void Button4Click();
+    // Selection changes of the gauge list and the check list, for the item
+    // that gains or loses the selection.
+    void OnSelectLV1(int wiersz);
+    void OnSelectLV2(int wiersz);
+    // The verdict panel for the check on show against the selected gauge.
+    void OcenSprawdzenie();
+    // The results table and the chart of the check on show.
+    void WypelnijTabeleIWykres();
+    // Frames every cell of the table and fills the largest hysteresis yellow.
+    void NaRysowanieGrida(int kolumna, int wiersz, const QRect& prostokat, QPainter& painter);
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();

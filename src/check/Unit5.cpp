@@ -1,11 +1,179 @@
 #include "check/Unit5.h"
 
+#include "check/DataSprawdzenia.h"
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/Look.h"
+#include "platform/StoredText.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <iterator>
 
 TForm5* Form5 = nullptr;
+
+namespace {
+QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, y, w, 21);
+    return e;
+}
+
+QFrame* line(QWidget* parent, const char* name, int y) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setGeometry(8, y, 321, 1);
+    return f;
+}
+
+QLabel* label(QWidget* parent, int number, const QString& text, int fieldTop) {
+    // The label's text stands level with the text of its 21-pixel field.
+    QLabel* l = platform::makeLabel(parent, text, 8, fieldTop + 4);
+    l->setObjectName(QStringLiteral("Label%1").arg(number));
+    return l;
+}
+
+// A field's name in messages is its label without the colon.
+QString nazwaPola(const QLabel* etykieta) {
+    QString nazwa = etykieta->text();
+    if (nazwa.endsWith(QLatin1Char(':'))) nazwa.chop(1);
+    return nazwa;
+}
+
+// Tab leaves the date for the next control, as it leaves every other field;
+// the arrow keys still move between day, month and year.
+class DatePicker : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+};
+
+const QLocale& polski() {
+    static const QLocale locale(QLocale::Polish, QLocale::Poland);
+    return locale;
+}
+}  // namespace
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Podaj wartości parametrów"));
+    // A fixed dialog border without buttons in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::setFormLook(this);
+    platform::setFixedClientSize(this, 347, 315);
+
+    struct Parametr {
+        const char* etykieta;
+        const char* nazwa;
+        QLineEdit** pole;
+    };
+    const Parametr parametry[] = {
+        {"Nacisk pomiarowy - wartość maksymalna [N]:", "Edit1", &Edit1},
+        {"Zakres rozrzutu wartości nacisku [N]:", "Edit2", &Edit2},
+        {"Histereza nacisku pomiarowego [N]:", "Edit3", &Edit3},
+        {"Zmiana wskazań pod działaniem siły bocznej:", "Edit4", &Edit4},
+        {"Zakres rozrzutu wskazań:", "Edit5", &Edit5},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const int top = 8 + 24 * i;
+        const QLabel* l = label(this, i + 1, QString::fromUtf8(parametry[i].etykieta), top);
+        *parametry[i].pole = edit(this, parametry[i].nazwa, 232, top, 97);
+        polaTekstowe_[i] = {*parametry[i].pole, nazwaPola(l)};
+    }
+    Shape1 = line(this, "Shape1", 136);
+
+    const QLabel* nrDokumentu = label(this, 6, QStringLiteral("Nr_dokumentu:"), 152);
+    Edit6 = edit(this, "Edit6", 96, 152, 233);
+    polaTekstowe_[5] = {Edit6, nazwaPola(nrDokumentu)};
+    label(this, 7, QStringLiteral("Data:"), 176);
+    DateTimePicker1 = new DatePicker(this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setGeometry(96, 176, 233, 21);
+    // The stored date text is Polish whatever the machine speaks, so the
+    // picker shows it and its calendar the same way.
+    DateTimePicker1->setLocale(polski());
+    DateTimePicker1->setDisplayFormat(QString::fromLatin1(kFormatDatySprawdzenia));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->calendarWidget()->setLocale(polski());
+    DateTimePicker1->calendarWidget()->setFirstDayOfWeek(polski().firstDayOfWeek());
+    DateTimePicker1->setDate(QDate::currentDate());
+    const QLabel* sprawdzajacy = label(this, 8, QStringLiteral("Sprawdzający:"), 200);
+    Edit7 = edit(this, "Edit7", 96, 200, 233);
+    polaTekstowe_[6] = {Edit7, nazwaPola(sprawdzajacy)};
+    Shape2 = line(this, "Shape2", 232);
+
+    Button1 = new QPushButton(QStringLiteral("Zapisz sprawdzenie"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(96, 248, 113, 25);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(216, 248, 113, 25);
+    // Enter and Escape press neither button.
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+
+    QWidget* const kolejnosc[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, DateTimePicker1, Button1, Button2};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    platform::setOnActivate(*this, [this] { OnActivate(); });
 }
+
+void TForm5::keyPressEvent(QKeyEvent* event) {
+    // Neither Enter nor Escape closes the dialog: only its two buttons do.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm5::OnActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
+
+void TForm5::Button1Click() {
+    // A blank or "-" is filled: the texts need not be numbers here.
+    for (const PoleTekstu& p : polaTekstowe_) {
+        if (p.pole->text().isEmpty()) {
+            platform::ShowWarning(QStringLiteral("Nie wypełnione wszystkie pola"));
+            return;
+        }
+    }
+    for (const PoleTekstu& p : polaTekstowe_)
+        if (!platform::checkStorable(p.nazwa, p.pole->text(), QStringLiteral("Sprawdzenie nie zostanie zapisane.")))
+            return;
+    done(platform::mrOk);
+}
+
+void TForm5::Prefill(const QString& czekboksy) {
+    // Character 7 belongs to Edit5, 8 to Edit4, 9 to Edit1, 10 to Edit3, 11 to Edit2.
+    QLineEdit* const pola[] = {Edit5, Edit4, Edit1, Edit3, Edit2};
+    bool wlaczony[5];
+    // Every character is read before a field changes, so a short string changes none.
+    for (int i = 0; i < 5; ++i) wlaczony[i] = platform::CharAt(czekboksy, 7 + i) == QLatin1Char('1');
+    for (int i = 0; i < 5; ++i)
+        if (!wlaczony[i]) pola[i]->setText(QStringLiteral("-"));
+}
+
+TParametry TForm5::Parametry() const {
+    return {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text()};
+}
+
+QString TForm5::DataTekst() const { return krotkaData(DateTimePicker1->date()); }

@@ -2,9 +2,13 @@
 
 #include "platform/Look.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -37,13 +41,30 @@ public:
         QStyledItemDelegate::paint(p, o, index);
         if (grid_->onDrawCell()) {
             p->save();
+            const QScopedValueRollback<const QStyleOptionViewItem*> drawing(drawn_, &o);
+            const QScopedValueRollback<QModelIndex> drawingIndex(drawnIndex_, index);
             grid_->onDrawCell()(index.column(), index.row(), option.rect, *p);
             p->restore();
         }
     }
 
+    // The cell is painted once more as QStyledItemDelegate::paint does, with
+    // the colour as its background, so the text comes out on top of it.
+    void fillUnderText(QPainter& p, const QColor& colour) const {
+        if (!drawn_ || drawn_->state.testFlag(QStyle::State_Selected)) return;
+        QStyleOptionViewItem o(*drawn_);
+        initStyleOption(&o, drawnIndex_);
+        o.backgroundBrush = colour;
+        const QWidget* widget = o.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, &p, widget);
+    }
+
 private:
     TStringGrid* grid_;
+    // The cell whose draw handler runs, while it runs.
+    mutable const QStyleOptionViewItem* drawn_ = nullptr;
+    mutable QModelIndex drawnIndex_;
 };
 
 }  // namespace
@@ -68,6 +89,7 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
         p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
     p.setColor(QPalette::Base, clWindow);
     setPalette(p);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TListView::selectionChangedRows);
 }
 
 void TListView::setColumns(const std::vector<std::pair<QString, int>>& captionsAndWidths) {
@@ -88,6 +110,8 @@ int TListView::addRow(const QString& caption, const QStringList& subItems) {
 }
 
 void TListView::removeRow(int row) {
+    // Removing is not the user changing the selection.
+    const QScopedValueRollback<bool> quiet(removing_, true);
     // No other row inherits the selection of the removed one.
     clearSelection();
     setCurrentItem(nullptr);
@@ -95,7 +119,28 @@ void TListView::removeRow(int row) {
     clearSelection();
 }
 
-void TListView::clearRows() { clear(); }
+void TListView::clearRows() {
+    const QScopedValueRollback<bool> quiet(removing_, true);
+    clear();
+}
+
+void TListView::selectionChangedRows(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (removing_ || !onSelectItem_) return;
+    const auto rows = [](const QItemSelection& s) {
+        std::vector<int> out;
+        for (const QModelIndex& i : s.indexes())
+            if (std::find(out.begin(), out.end(), i.row()) == out.end()) out.push_back(i.row());
+        return out;
+    };
+    const std::vector<int> lost = rows(deselected);
+    const std::vector<int> gained = rows(selected);
+    // The handler may show messages or change the list: take copies first.
+    const SelectItem handler = onSelectItem_;
+    for (int row : lost)
+        if (row < rowCount()) handler(row, false);
+    for (int row : gained)
+        if (row < rowCount()) handler(row, true);
+}
 
 QString TListView::caption(int row) const { return topLevelItem(row)->text(0); }
 
@@ -178,6 +223,10 @@ void TStringGrid::setEditing(bool on) {
             if (QTableWidgetItem* it = item(r, c))
                 it->setFlags(on ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+void TStringGrid::fillCellUnderText(QPainter& painter, const QColor& colour) const {
+    if (const auto* d = dynamic_cast<const GridCellDelegate*>(itemDelegate())) d->fillUnderText(painter, colour);
 }
 
 void TStringGrid::refreshFixedCells() {

@@ -37,6 +37,16 @@ public:
     int selectedRow() const;
     // Selects one row (the previous selection goes) and scrolls it into view.
     void selectRow(int row);
+
+    // Called for each row whose selection changes, first for the row that
+    // loses it, then for the row that gains it; not while rows are removed.
+    using SelectItem = std::function<void(int row, bool selected)>;
+    void setOnSelectItem(SelectItem handler) { onSelectItem_ = std::move(handler); }
+
+private:
+    void selectionChangedRows(const QItemSelection& selected, const QItemSelection& deselected);
+    SelectItem onSelectItem_;
+    bool removing_ = false;
 };
 
 // A grid of text cells whose first row and first column are fixed (grey,
@@ -62,6 +72,10 @@ public:
     using DrawCell = std::function<void(int col, int row, const QRect& rect, QPainter& painter)>;
     void setOnDrawCell(DrawCell handler) { onDrawCell_ = std::move(handler); }
     const DrawCell& onDrawCell() const { return onDrawCell_; }
+    // For the draw handler only: gives the cell being drawn a background of
+    // this colour, painted under its text. A selected cell keeps the colour of
+    // the selection. Does nothing outside the handler.
+    void fillCellUnderText(QPainter& painter, const QColor& colour) const;
 
 private:
     void refreshFixedCells();

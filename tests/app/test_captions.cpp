@@ -4,6 +4,7 @@
 #include "app/Start.h"
 #include "app/Unit1.h"
 #include "app/Unit9.h"
+#include "check/Unit5.h"
 #include "register/Unit2.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ void sprawdzOkno(QWidget* okno) {
 TEST(Captions, FitTheirControlsInEveryWindow) {
     UstawJezykIWyglad(*qApp);
     UtworzOkna();
-    for (QWidget* okno : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form9)})
+    for (QWidget* okno : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form5),
+                          static_cast<QWidget*>(Form9)})
         sprawdzOkno(okno);
     ZniszczOkna();
 }
