@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     StringGrid1->setDefaultCellSize(41, 16);
     StringGrid1->setColCount(12);
     StringGrid1->setRowCountCells(9);
+    StringGrid1->setOnDrawCell([this](int k, int w, const QRect& r, QPainter& p) { NaRysowanieGrida(k, w, r, p); });
     anchors_.place(StringGrid1, QRect(8, 280, 489, 201), akLeft | akTop | akBottom);
 
     Label3 = label(QStringLiteral("Wykres błędów wskazań:"), 504, 264, akLeft | akTop);
@@ -158,6 +159,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, platform::guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, platform::guarded([this] { Button4Click(); }));
+    ListView1->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV1(wiersz); }));
+    ListView2->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV2(wiersz); }));
     connect(Button6, &QPushButton::clicked, this, platform::guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, platform::guarded([this] { Button7Click(); }));
 }

@@ -309,13 +309,54 @@ QPen seriesPen(const ChartSeries& series, double scale) {
     return pen;
 }
 
+// A wide antialiased polyline with far more points than pixels (a long check
+// on screen) makes one huge self-overlapping outline, which the raster engine
+// fills many times slower than the same points cut into pieces. So a dense
+// solid run is drawn strip by strip: each strip clipped to whole pixels and
+// given every point whose pen can reach it, its pixels are those of the whole
+// polyline. Dashed runs stay whole, since a cut would move the dash pattern.
+void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pixelScale) {
+    if (run.size() < 2) return;
+    const auto byX = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
+    const double span = run.last().x() - run.first().x();
+    const bool dense = run.size() > span && pen.style() == Qt::SolidLine && std::is_sorted(run.begin(), run.end(), byX);
+    if (!dense) {
+        painter.drawPolyline(run);
+        return;
+    }
+    // Round joins and caps reach half the pen's width from a point; one more
+    // pixel takes in the antialiased edge, another rounding.
+    const double reach = pen.widthF() / 2 + 2;
+    const double stripWidth = 16 * pixelScale;
+    const QPointF* begin = run.constData();
+    const QPointF* end = begin + run.size();
+    const QRectF bounds = run.boundingRect().adjusted(-reach, -reach, reach, reach);
+    const double right = std::ceil(run.last().x() + reach);
+    for (double x0 = std::floor(run.first().x() - reach); x0 < right; x0 += stripWidth) {
+        const double x1 = x0 + stripWidth;
+        // From the last point left of the reach to the first one right of it:
+        // a long segment that crosses the strip counts too.
+        const QPointF* first = std::lower_bound(begin, end, QPointF(x0 - reach, 0), byX);
+        const QPointF* last = std::upper_bound(begin, end, QPointF(x1 + reach, 0), byX);
+        if (first != begin) --first;
+        if (last != end) ++last;
+        if (last - first < 2) continue;
+        painter.save();
+        painter.setClipRect(QRectF(x0, std::floor(bounds.top()), stripWidth, std::ceil(bounds.height()) + 1),
+                            Qt::IntersectClip);
+        painter.drawPolyline(first, static_cast<int>(last - first));
+        painter.restore();
+    }
+}
+
 void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
     if (!series.visible || series.points.size() < 2 || series.lineStyle == Qt::NoPen) return;
-    painter.setPen(seriesPen(series, layout.pixelScale));
+    const QPen pen = seriesPen(series, layout.pixelScale);
+    painter.setPen(pen);
     QPolygonF run;
     run.reserve(static_cast<int>(series.points.size()));
     const auto flush = [&] {
-        if (run.size() >= 2) painter.drawPolyline(run);
+        drawRun(painter, run, pen, layout.pixelScale);
         run.clear();
     };
     for (const auto& p : series.points) {

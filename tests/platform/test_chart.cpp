@@ -468,3 +468,35 @@ TEST(ChartWidget, PaintsItsModelAndHandsOutSeries) {
     EXPECT_GT(countPixels(image, mostlyRed, L.plot.toRect()), 100);
     EXPECT_EQ(countPixels(image, exactly(kGreen), L.plot.toRect()), 0);  // the downward run is still empty
 }
+
+// A long check has many points to a pixel; however the painter speeds that
+// up, the plot must show exactly the pixels of each run drawn as one polyline.
+TEST(PaintChart, ADenseSeriesPaintsThePixelsOfOnePolyline) {
+    ChartModel m = gaugeModel(2501, 0.01);
+    const QSize size(287, 222);
+    const QImage image = render(m, size);
+
+    ChartModel bezLinii = m;
+    for (int s : {0, 1}) bezLinii.series[s].lineStyle = Qt::NoPen;  // same layout, nothing drawn
+    QImage expected = render(bezLinii, size);
+    const ChartLayout L = layoutChart(m, QRectF(QPointF(0, 0), QSizeF(size)), 1);
+    ASSERT_GT(m.series[0].points.size(), 5 * L.plot.width());
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(L.plot);
+        for (int s : {0, 1}) {
+            painter.setPen(QPen(m.series[s].color, m.series[s].lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPolygonF line;
+            for (const ChartPoint& p : m.series[s].points) line << QPointF(L.toDeviceX(p.x), L.toDeviceY(p.y));
+            painter.drawPolyline(line);
+        }
+    }
+    // Inside the frame, which both paint over the ends of the lines.
+    const QRect inner = L.plot.toRect().adjusted(3, 3, -3, -3);
+    int rozne = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) rozne += image.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(rozne, 0);
+    EXPECT_GT(countPixels(image, mostlyRed, inner), 500);
+}

@@ -213,9 +213,10 @@ TEST_F(GaugeCommands, AGaugeWithChecksKeepsItsScaleWhileEdited) {
 
 TEST_F(GaugeCommands, AShortCzekboksyStopsWithARangeErrorBeforeTheDialog) {
     dane.write("czujniki.tvr", rejestr({liniaCzujnika(0, "A-1", "1111")}));
+    dane.write("sprawdze.tvr", baza({sprawdzenie(0, "D0")}));
     pokaz();
     Form1->ListView1->selectRow(0);
-    Form1->ListView2->addRow("D0", {"12.01.2026", "Anna Nowak"});
+    ASSERT_EQ(Form1->ListView2->rowCount(), 1);  // its check listed: the scale is locked
     Form1->Button2->click();
     EXPECT_TRUE(okna.modalRuns.isEmpty());
     ASSERT_EQ(okna.messages.size(), 1u);

@@ -1,0 +1,44 @@
+// "Sprawdź czujnik": one whole check of the selected gauge, from the plan of
+// its measuring points to the stored record and the refreshed view.
+
+#include "acquisition/Unit4.h"
+#include "app/Unit1.h"
+#include "check/Obliczenia.h"
+#include "check/Unit5.h"
+#include "platform/Dialogs.h"
+#include "platform/Grids.h"
+#include "records/BazaSprawdzen.h"
+#include "records/TabelaWynikow.h"
+
+#include <QLineEdit>
+
+void TForm1::Button4Click() {
+    const int wiersz = ListView1->selectedRow();
+    if (wiersz < 0) {
+        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+        return;
+    }
+    const czujnikRecord czujnik = czujnikWiersza(wiersz);
+    // A gauge whose scale cannot make a table is refused before the operator
+    // measures anything.
+    tabela::rozmiarTabeli(tabela::skalaCzujnika(czujnik));
+    const int n = LiczbaPunktow(czujnik.zakres, czujnik.krok);
+    Odchylki.resize(static_cast<size_t>(n));
+
+    Form4->krok = czujnik.krok;
+    Form4->jednostka = czujnik.jednostka;
+    if (platform::runModal(*Form4) == platform::mrAbort) return;
+
+    ObliczWyniki(Odchylki, czujnik.krok, czujnik.zakresNaObrot, Wyniki);
+    if (ListView1->selectedRow() >= 0) Form5->Prefill(czujnikWiersza(ListView1->selectedRow()).czekboksy);
+    if (platform::runModal(*Form5) != platform::mrOk) return;
+    Parametry = Form5->Parametry();
+
+    const QString nrDokumentu = Form5->Edit6->text();
+    const QString data = Form5->DataTekst();
+    const QString sprawdzajacy = Form5->Edit7->text();
+    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
+    ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
+    WypelnijTabeleIWykres();
+    OcenSprawdzenie();
+}

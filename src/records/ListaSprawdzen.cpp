@@ -1,0 +1,42 @@
+// The check list of the main window: selecting a gauge lists its stored
+// checks, selecting a check loads it into the check on show.
+
+#include "app/Unit1.h"
+#include "platform/ChartWidget.h"
+#include "platform/Grids.h"
+#include "records/BazaSprawdzen.h"
+
+#include <optional>
+
+void TForm1::OnSelectLV1(int wiersz) {
+    // The table's data cells go: they belong to the check of another gauge.
+    for (int k = 1; k < StringGrid1->colCount(); ++k)
+        for (int w = 1; w < StringGrid1->rowCountCells(); ++w) StringGrid1->setCell(k, w, QString());
+    ListView2->clearRows();
+    std::vector<PozycjaSprawdzenia> lista;
+    if (!WczytajListeSprawdzen(wiersz, lista)) return;
+    for (const PozycjaSprawdzenia& p : lista) ListView2->addRow(p.nrDokumentu, {p.data, p.sprawdzajacy});
+}
+
+void TForm1::OnSelectLV2(int wiersz) {
+    const int czujnik = ListView1->selectedRow();
+    if (czujnik < 0) return;
+    std::optional<sprawdzenieRecord> s;
+    if (!WczytajSprawdzenie(czujnik, ListView2->caption(wiersz), ListView2->subItem(wiersz, 0),
+                            ListView2->subItem(wiersz, 1), s) ||
+        !s)
+        return;
+    Odchylki = s->odchylki;
+    Parametry = s->parametry;
+    Wyniki = s->wyniki;
+    WypelnijTabeleIWykres();
+    OcenSprawdzenie();
+    const QString jednostka = czujnikWiersza(czujnik).jednostka;
+    platform::ChartModel& wykres = Chart1->model();
+    wykres.bottomAxisTitle = jednostka;
+    if (jednostka == QLatin1String("mm"))
+        wykres.leftAxisTitle = QStringLiteral("1/1000 mm");
+    else if (jednostka == QLatin1String("cal"))
+        wykres.leftAxisTitle = QStringLiteral("1/100000 cala");
+    Chart1->update();
+}

@@ -1,0 +1,60 @@
+// The results table and the chart of the check on show: the main window
+// writes what records/TabelaWynikow computes and paints the table's cells.
+
+#include "app/Unit1.h"
+#include "platform/ChartWidget.h"
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Grids.h"
+#include "platform/Look.h"
+#include "records/TabelaWynikow.h"
+
+#include <QPainter>
+
+namespace {
+
+void wypelnijSerie(platform::ChartSeries& seria, const std::vector<tabela::PunktWykresu>& punkty) {
+    seria.clear();
+    seria.points.reserve(punkty.size());
+    for (const tabela::PunktWykresu& p : punkty) seria.add(p.wartosc, p.etykieta);
+}
+
+}  // namespace
+
+void TForm1::WypelnijTabeleIWykres() {
+    const int wybrany = ListView1->selectedRow();
+    if (wybrany < 0) {
+        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+        return;
+    }
+    const czujnikRecord czujnik = czujnikWiersza(wybrany);
+    const tabela::Skala skala = tabela::skalaCzujnika(czujnik);
+    // Both computed, and a bad gauge refused, before the table or the chart changes.
+    const tabela::UkladTabeli tabelaWynikow = tabela::ukladTabeli(skala, Odchylki, Wyniki[0]);
+    const tabela::UkladWykresu wykres = tabela::ukladWykresu(skala.krok, Odchylki);
+
+    StringGrid1->setColCount(tabelaWynikow.rozmiar.kolumny);
+    StringGrid1->setRowCountCells(tabelaWynikow.rozmiar.wiersze);
+    for (const tabela::Komorka& k : tabelaWynikow.komorki) StringGrid1->setCell(k.kolumna, k.wiersz, k.tekst);
+
+    platform::ChartModel& model = Chart1->model();
+    wypelnijSerie(model.series.at(0), wykres.gora);
+    wypelnijSerie(model.series.at(1), wykres.dol);
+    wypelnijSerie(model.series.at(2), wykres.zakres);
+    Chart1->update();
+
+    // No match happens only with data not written by this program; the
+    // current cell then stays where it is.
+    if (tabelaWynikow.wierszBiezacy >= 0)
+        StringGrid1->setCurrentCell(tabelaWynikow.wierszBiezacy, tabelaWynikow.kolumnaBiezaca);
+}
+
+void TForm1::NaRysowanieGrida(int kolumna, int wiersz, const QRect& prostokat, QPainter& painter) {
+    const auto tekst = [this](int k, int w) { return StringGrid1->cell(k, w); };
+    if (tabela::komorkaPodswietlona(kolumna, wiersz, tekst, Wyniki[0]))
+        StringGrid1->fillCellUnderText(painter, platform::clYellow);
+    // Up rows red, down rows and the header green: the colours of the two runs in the chart.
+    painter.setPen(wiersz % 2 == 1 ? platform::clRed : platform::clGreen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(prostokat.adjusted(0, 0, -1, -1));
+}
