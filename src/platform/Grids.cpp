@@ -37,8 +37,16 @@ public:
     GridCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
-        o.state &= ~QStyle::State_HasFocus;
+        // The current cell is drawn as any other, so the draw handler can
+        // colour it; a dotted frame marks it while the grid has the focus.
+        o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
         QStyledItemDelegate::paint(p, o, index);
+        if (grid_->hasFocus() && index == grid_->currentIndex()) {
+            p->save();
+            p->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            p->restore();
+        }
         if (grid_->onDrawCell()) {
             p->save();
             const QScopedValueRollback<const QStyleOptionViewItem*> drawing(drawn_, &o);
@@ -168,6 +176,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new GridCellDelegate(this));
+    // A text wider than its cell is cut at the cell's edge, not shortened with "...".
+    setTextElideMode(Qt::ElideNone);
     setGridStyle(Qt::SolidLine);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -493,10 +493,11 @@ TEST_F(WidokSprawdzenia, PaintsTheLargestHysteresisYellowUnderItsTextAndFramesEv
         QColor tlo, ramka;
     };
     const Oczekiwane komorki[] = {
-        {3, 2, platform::clYellow, platform::clGreen},  // the current position's down cell; its up cell is selected
-        {8, 1, platform::clYellow, platform::clRed},   {8, 2, platform::clYellow, platform::clGreen},
-        {4, 1, platform::clWindow, platform::clRed},   {4, 2, platform::clWindow, platform::clGreen},
-        {1, 0, platform::clSilver, platform::clGreen}, {0, 1, platform::clSilver, platform::clRed},
+        {3, 1, platform::clYellow, platform::clRed},  // the current cell is coloured like any other
+        {3, 2, platform::clYellow, platform::clGreen}, {8, 1, platform::clYellow, platform::clRed},
+        {8, 2, platform::clYellow, platform::clGreen}, {4, 1, platform::clWindow, platform::clRed},
+        {4, 2, platform::clWindow, platform::clGreen}, {1, 0, platform::clSilver, platform::clGreen},
+        {0, 1, platform::clSilver, platform::clRed},
     };
     for (const Oczekiwane& o : komorki) {
         SCOPED_TRACE(testing::Message() << "cell " << o.k << ", " << o.w);
@@ -506,10 +507,6 @@ TEST_F(WidokSprawdzenia, PaintsTheLargestHysteresisYellowUnderItsTextAndFramesEv
         EXPECT_EQ(obraz.pixelColor(r.bottomRight()), o.ramka);
         EXPECT_EQ(obraz.pixelColor(r.left() + 1, r.top() + 1), o.tlo);
     }
-    // The selected cell keeps the selection's colour, under which its light text stays readable.
-    const QRect wybrana = prostokat(3, 1);
-    EXPECT_NE(obraz.pixelColor(wybrana.left() + 1, wybrana.top() + 1), platform::clYellow);
-    EXPECT_EQ(obraz.pixelColor(wybrana.topLeft()), platform::clRed);
     // The text of a yellow cell is still there: dark pixels inside its frame.
     const QRect r = prostokat(8, 1);
     int ciemne = 0;
