@@ -5,6 +5,7 @@
 //
 // Usage: bench_sprawdzenia [records]
 
+#include "KomunikatyNaKonsole.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
@@ -31,16 +32,6 @@ namespace {
 constexpr int kCzujniki = 1000;
 constexpr int kPunkty = 202;
 constexpr int kPowtorzenia = 5;
-
-// Messages would need a display; the benchmark prints them and fails.
-class KomunikatyNaKonsole : public platform::DialogHandler {
-public:
-    int message(const platform::Message& m) override {
-        std::fprintf(stderr, "komunikat: %s\n", m.text.toUtf8().constData());
-        std::exit(2);
-    }
-    int modal(QDialog&) override { return platform::mrCancel; }
-};
 
 long long kilobajty(const char* pole) {
     std::ifstream status("/proc/self/status");

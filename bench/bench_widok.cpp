@@ -5,6 +5,7 @@
 //
 // Usage: bench_widok [repetitions]   (offscreen unless QT_QPA_PLATFORM is set)
 
+#include "KomunikatyNaKonsole.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
 #include "check/Obliczenia.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Messages would need a display; the benchmark prints them and fails.
-class KomunikatyNaKonsole : public platform::DialogHandler {
-public:
-    int message(const platform::Message& m) override {
-        std::fprintf(stderr, "komunikat: %s\n", m.text.toUtf8().constData());
-        std::exit(2);
-    }
-    int modal(QDialog&) override { return platform::mrCancel; }
-};
 
 czujnikRecord czujnik(const char* nr, const char* zakres, const char* naObrot, const char* krok, const char* obroty) {
     czujnikRecord c;

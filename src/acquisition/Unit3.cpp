@@ -129,11 +129,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::keyPressEvent(QKeyEvent* event) {
     // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 plikiGlowicy::UstawieniaGlowicy TForm3::Dane() const {

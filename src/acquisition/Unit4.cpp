@@ -132,11 +132,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
     // Escape and Enter do not close the dialog: only "Anuluj" and the last point do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TForm4::OnActivate() {

@@ -139,11 +139,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 
 void TForm5::keyPressEvent(QKeyEvent* event) {
     // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TForm5::OnActivate() { DateTimePicker1->setDate(QDate::currentDate()); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -14,5 +15,8 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y);
 void setFixedClientSize(QWidget* form, int width, int height);
 // Centres a top-level window on the screen it is on.
 void centreOnScreen(QWidget* window);
+// For a dialog that only its own buttons close: takes Enter and Escape, which
+// would otherwise press a default button or cancel it; true when taken.
+bool takeClosingKey(QKeyEvent* event);
 
 }  // namespace platform

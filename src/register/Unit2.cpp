@@ -220,11 +220,7 @@ bool TForm2::focusMovesWithinDialog(const QFocusEvent* event) const {
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
     // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TForm2::Button2Click() {
