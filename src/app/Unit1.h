@@ -88,6 +88,15 @@ public:
     void WypelnijTabeleIWykres();
     // Frames every cell of the table and fills the largest hysteresis yellow.
     void NaRysowanieGrida(int kolumna, int wiersz, const QRect& prostokat, QPainter& painter);
+    // "tabela zablokowana": cleared, the table can be edited; ticked again,
+    // the edited table is stored as a new check.
+    void CheckBox1Click();
+    // "Wyniki sprawdzenia": the check's figures beside the gauge's requirements.
+    void Button8Click();
+    // "Usuń sprawdzenie": the selected check leaves the database and the list.
+    void Button9Click();
+    // "Eksport tabeli do pliku": the check on show appended to a CSV file.
+    void Button11Click();
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();
