@@ -1,0 +1,80 @@
+// Commands on the stored checks of the selected gauge: re-saving an edited
+// table as a new check, and deleting a check.
+
+#include "app/Unit1.h"
+#include "check/Obliczenia.h"
+#include "check/Unit5.h"
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Grids.h"
+#include "records/BazaSprawdzen.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+void TForm1::CheckBox1Click() {
+    if (!CheckBox1->isChecked()) {
+        StringGrid1->setEditing(true);
+        return;
+    }
+    StringGrid1->setEditing(false);
+    const int wiersz = ListView1->selectedRow();
+    if (wiersz < 0) {
+        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+        return;
+    }
+    const czujnikRecord czujnik = czujnikWiersza(wiersz);
+    const double zakres = platform::StrToFloat(czujnik.zakres);
+    const double zakresNaObrot = platform::StrToFloat(czujnik.zakresNaObrot);
+    const double krok = platform::StrToFloat(czujnik.krok);
+    const int n = LiczbaPunktow(zakres, krok);
+    // Points the series did not hold start at 0, never at whatever memory held.
+    Odchylki.resize(static_cast<size_t>(n), 0.0);
+
+    // The exact inverse of the filling: position t's up cell is element t, its
+    // down cell element n - 1 - t. An empty cell leaves its element as it was;
+    // a cell after the last position belongs to no position and is not read.
+    const int pozycje = n / 2;
+    const int wiersze = StringGrid1->rowCountCells();
+    const auto tekst = [&](int k, int w) { return w < wiersze ? StringGrid1->cell(k, w) : QString(); };
+    int t = 0;
+    for (int u = 0; u < wiersze; u += 2) {
+        for (int v = 1; v < StringGrid1->colCount(); ++v, ++t) {
+            if (t >= pozycje) continue;
+            const QString gora = tekst(v, u + 1);
+            if (!gora.isEmpty()) Odchylki[static_cast<size_t>(t)] = platform::StrToInt(gora);
+            const QString dol = tekst(v, u + 2);
+            if (!dol.isEmpty()) Odchylki[static_cast<size_t>(n - 1 - t)] = platform::StrToInt(dol);
+        }
+    }
+
+    ObliczWyniki(Odchylki, krok, zakresNaObrot, Wyniki);
+    if (platform::runModal(*Form5) != platform::mrOk) return;
+    Parametry = Form5->Parametry();
+    const QString nrDokumentu = Form5->Edit6->text();
+    const QString data = Form5->DataTekst();
+    const QString sprawdzajacy = Form5->Edit7->text();
+    // An edited table never replaces its check: it is stored as a new one.
+    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
+    ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
+    WypelnijTabeleIWykres();
+    OcenSprawdzenie();
+}
+
+void TForm1::Button9Click() {
+    const int sprawdzenie = ListView2->selectedRow();
+    if (sprawdzenie < 0) {
+        platform::ShowWarning(QStringLiteral("Nie wybrano sprawdzenia z listy"));
+        return;
+    }
+    // The list may still show the checks of a gauge that has lost the
+    // selection: without the gauge's number the check cannot be found.
+    const int czujnik = ListView1->selectedRow();
+    if (czujnik < 0) {
+        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+        return;
+    }
+    if (!platform::AskYesNo(QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Ostrzeżenie"))) return;
+    if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(czujnik, sprawdzenie))) return;
+    ListView2->removeRow(sprawdzenie);
+}
