@@ -160,12 +160,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, platform::guarded([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, platform::guarded([this] { Button4Click(); }));
+    connect(Button8, &QPushButton::clicked, this, platform::guarded([this] { Button8Click(); }));
     connect(Button9, &QPushButton::clicked, this, platform::guarded([this] { Button9Click(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, platform::guarded([this] { CheckBox1Click(); }));
     ListView1->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV1(wiersz); }));
     ListView2->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV2(wiersz); }));
     connect(Button6, &QPushButton::clicked, this, platform::guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, platform::guarded([this] { Button7Click(); }));
+    connect(Button11, &QPushButton::clicked, this, platform::guarded([this] { Button11Click(); }));
 }
 
 void TForm1::changeEvent(QEvent* event) {

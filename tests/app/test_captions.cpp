@@ -6,6 +6,7 @@
 #include "app/Unit9.h"
 #include "check/Unit5.h"
 #include "register/Unit2.h"
+#include "reports/Unit6.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ TEST(Captions, FitTheirControlsInEveryWindow) {
     UstawJezykIWyglad(*qApp);
     UtworzOkna();
     for (QWidget* okno : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form5),
-                          static_cast<QWidget*>(Form9)})
+                          static_cast<QWidget*>(Form6), static_cast<QWidget*>(Form9)})
         sprawdzOkno(okno);
     ZniszczOkna();
 }
