@@ -32,15 +32,6 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, int y) {
     return l;
 }
 
-QFrame* line(QWidget* parent, const char* name, int y) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Plain);
-    f->setGeometry(8, y, 262, 1);
-    return f;
-}
-
 QLineEdit* field(QWidget* parent, const char* name, int y) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -83,7 +74,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Button2 = button(this, "Button2", QStringLiteral("Anuluj"), 184);
 
     Label1 = heading(this, "Label1", QStringLiteral("Opis głowicy mikrometrycznej:"), 8);
-    Shape1 = line(this, "Shape1", 32);
+    Shape1 = platform::makeLine(this, "Shape1", QRect(8, 32, 262, 1));
     Label2 = label(this, "Label2", QStringLiteral("Nr_fabryczny:"), 40);
     Edit6 = field(this, "Edit6", 40);
     Label3 = label(this, "Label3", QStringLiteral("Nr_świad_wzorcowania:"), 64);
@@ -94,7 +85,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Edit9 = field(this, "Edit9", 112);
 
     Label6 = heading(this, "Label6", QStringLiteral("Ustawienia portu COM:"), 200);
-    Shape2 = line(this, "Shape2", 224);
+    Shape2 = platform::makeLine(this, "Shape2", QRect(8, 224, 262, 1));
     Label7 = label(this, "Label7", QStringLiteral("Numer portu:"), 232);
     Edit17 = field(this, "Edit17", 232);
     Label8 = label(this, "Label8", QStringLiteral("Prędkość transmisji:"), 256);
@@ -108,7 +99,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label7->setToolTip(port);
     Edit17->setToolTip(port);
 
-    Shape3 = line(this, "Shape3", 312);
+    Shape3 = platform::makeLine(this, "Shape3", QRect(8, 312, 262, 1));
 
     QWidget* const order[] = {Button1, Button2, Edit6, Edit7, Edit8, Edit9, Edit17, Edit18};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);

@@ -95,8 +95,16 @@ public:
     void Button8Click();
     // "Usuń sprawdzenie": the selected check leaves the database and the list.
     void Button9Click();
+    // "Drukuj raport": the control report of the check on show, filled in
+    // three steps (identification, chart, table and header), then previewed.
+    void Button5Click();
+    void Raportkontroli1Click(QObject* Sender);
+    void WypelnijRaport();
     // "Eksport tabeli do pliku": the check on show appended to a CSV file.
     void Button11Click();
+    // The end of a check and of a re-saved table: the parameters dialog, the
+    // new record of the gauge, its list row, and the view of it.
+    void zapiszNoweSprawdzenie(int czujnik);
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();

@@ -31,13 +31,16 @@ void TForm1::Button4Click() {
 
     ObliczWyniki(Odchylki, czujnik.krok, czujnik.zakresNaObrot, Wyniki);
     if (ListView1->selectedRow() >= 0) Form5->Prefill(czujnikWiersza(ListView1->selectedRow()).czekboksy);
+    zapiszNoweSprawdzenie(wiersz);
+}
+
+void TForm1::zapiszNoweSprawdzenie(int czujnik) {
     if (platform::runModal(*Form5) != platform::mrOk) return;
     Parametry = Form5->Parametry();
-
     const QString nrDokumentu = Form5->Edit6->text();
     const QString data = Form5->DataTekst();
     const QString sprawdzajacy = Form5->Edit7->text();
-    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
+    if (!DopiszSprawdzenie(czujnik, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
     ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
     WypelnijTabeleIWykres();
     OcenSprawdzenie();

@@ -29,15 +29,6 @@ QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w) {
     return e;
 }
 
-QFrame* line(QWidget* parent, const char* name, int y) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Plain);
-    f->setGeometry(8, y, 321, 1);
-    return f;
-}
-
 QLabel* label(QWidget* parent, int number, const QString& text, int fieldTop) {
     // The label's text stands level with the text of its 21-pixel field.
     QLabel* l = platform::makeLabel(parent, text, 8, fieldTop + 4);
@@ -94,7 +85,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
         *parametry[i].pole = edit(this, parametry[i].nazwa, 232, top, 97);
         polaTekstowe_[i] = {*parametry[i].pole, nazwaPola(l)};
     }
-    Shape1 = line(this, "Shape1", 136);
+    Shape1 = platform::makeLine(this, "Shape1", QRect(8, 136, 321, 1));
 
     const QLabel* nrDokumentu = label(this, 6, QStringLiteral("Nr_dokumentu:"), 152);
     Edit6 = edit(this, "Edit6", 96, 152, 233);
@@ -114,7 +105,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     const QLabel* sprawdzajacy = label(this, 8, QStringLiteral("Sprawdzający:"), 200);
     Edit7 = edit(this, "Edit7", 96, 200, 233);
     polaTekstowe_[6] = {Edit7, nazwaPola(sprawdzajacy)};
-    Shape2 = line(this, "Shape2", 232);
+    Shape2 = platform::makeLine(this, "Shape2", QRect(8, 232, 321, 1));
 
     Button1 = new QPushButton(QStringLiteral("Zapisz sprawdzenie"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,15 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y) {
     label->adjustSize();
     label->move(x, y);
     return label;
+}
+
+QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(sunken ? QFrame::Sunken : QFrame::Plain);
+    f->setGeometry(geometry);
+    return f;
 }
 
 void setFixedClientSize(QWidget* form, int width, int height) { form->setFixedSize(width, height); }

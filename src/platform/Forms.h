@@ -3,14 +3,18 @@
 
 #include <QString>
 
+class QFrame;
 class QKeyEvent;
 class QLabel;
+class QRect;
 class QWidget;
 
 namespace platform {
 
 // A label whose text starts at (x, y), sized to its text.
 QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y);
+// A thin horizontal line of a form, plain or sunken like a bevel.
+QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken = false);
 // Fixed client size of a dialog with a border that cannot be resized.
 void setFixedClientSize(QWidget* form, int width, int height);
 // Centres a top-level window on the screen it is on.

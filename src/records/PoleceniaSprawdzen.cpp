@@ -3,14 +3,12 @@
 
 #include "app/Unit1.h"
 #include "check/Obliczenia.h"
-#include "check/Unit5.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
 #include "records/BazaSprawdzen.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
 void TForm1::CheckBox1Click() {
     if (!CheckBox1->isChecked()) {
@@ -49,16 +47,8 @@ void TForm1::CheckBox1Click() {
     }
 
     ObliczWyniki(Odchylki, krok, zakresNaObrot, Wyniki);
-    if (platform::runModal(*Form5) != platform::mrOk) return;
-    Parametry = Form5->Parametry();
-    const QString nrDokumentu = Form5->Edit6->text();
-    const QString data = Form5->DataTekst();
-    const QString sprawdzajacy = Form5->Edit7->text();
     // An edited table never replaces its check: it is stored as a new one.
-    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
-    ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
-    WypelnijTabeleIWykres();
-    OcenSprawdzenie();
+    zapiszNoweSprawdzenie(wiersz);
 }
 
 void TForm1::Button9Click() {

@@ -52,14 +52,6 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, co
     return c;
 }
 
-QFrame* line(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Plain);
-    f->setGeometry(x, y, w, 1);
-    return f;
-}
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -79,9 +71,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         heading->setPalette(p);
         heading->adjustSize();
     }
-    Shape1 = line(this, "Shape1", 8, 32, 225);
+    Shape1 = platform::makeLine(this, "Shape1", QRect(8, 32, 225, 1));
     Shape1->hide();
-    Shape3 = line(this, "Shape3", 8, 328, 521);
+    Shape3 = platform::makeLine(this, "Shape3", QRect(8, 328, 521, 1));
 
     platform::makeLabel(this, QStringLiteral("Nr ewidencyjny:"), 8, 40);
     Edit1 = edit(this, "Edit1", QString(), 112, 32, 137);

@@ -31,15 +31,6 @@ void setLabelText(QLabel* l, const QString& text) {
     l->adjustSize();
 }
 
-QFrame* bevel(QWidget* parent, const char* name, int y) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    f->setGeometry(8, y, 363, 2);
-    return f;
-}
-
 // Character 7 of czekboksy belongs to Parametry[4], 8 to [3], 9 to [0], 10 to [2], 11 to [1].
 constexpr int kZnakParametru[5] = {9, 11, 10, 8, 7};
 }  // namespace
@@ -91,7 +82,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     }
     Label31 = label(this, 31, kBrak, 344, 36);
 
-    Bevel1 = bevel(this, "Bevel1", 152);
+    Bevel1 = platform::makeLine(this, "Bevel1", QRect(8, 152, 363, 2), true);
     label(this, 32, QStringLiteral("Jednostka wymagań i błędów:"), 8, 168);
     Label33 = label(this, 33, kBrak, 168, 168);
 
@@ -111,7 +102,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
         *wyniki[i].wartosc = label(this, 25 + i, kBrak, 248, y);
         *wyniki[i].wymaganie = label(this, 19 + i, kBrak, 320, y);
     }
-    Bevel2 = bevel(this, "Bevel2", 344);
+    Bevel2 = platform::makeLine(this, "Bevel2", QRect(8, 344, 363, 2), true);
 
     Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
