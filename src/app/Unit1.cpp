@@ -160,6 +160,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, platform::guarded([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, platform::guarded([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, platform::guarded([this] { Button5Click(); }));
     connect(Button8, &QPushButton::clicked, this, platform::guarded([this] { Button8Click(); }));
     connect(Button9, &QPushButton::clicked, this, platform::guarded([this] { Button9Click(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, platform::guarded([this] { CheckBox1Click(); }));

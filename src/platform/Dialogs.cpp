@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Forms.h"
+#include "platform/PrintPreview.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -80,6 +81,8 @@ int realMessage(const Message& m) {
 }
 
 }  // namespace
+
+void DialogHandler::preview(const PrintDocument& document) { showRealPrintPreview(document); }
 
 void setDialogHandler(DialogHandler* handler) { handlerStore() = handler; }
 DialogHandler* dialogHandler() { return handlerStore(); }
@@ -181,6 +184,14 @@ bool& nonModalClosed() {
     return closed;
 }
 }  // namespace
+
+void showPrintPreview(const PrintDocument& document) {
+    if (DialogHandler* h = handlerStore())
+        h->preview(document);
+    else
+        showRealPrintPreview(document);
+    noteNonModalWindowClosed();
+}
 
 void noteNonModalWindowClosed() { nonModalClosed() = true; }
 

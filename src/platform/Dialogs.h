@@ -34,6 +34,8 @@ struct SaveFileRequest {
     QString fileName;    // proposed name
 };
 
+struct PrintDocument;
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -43,6 +45,8 @@ public:
     virtual int message(const Message& message) = 0;
     // Runs a dialog modally; returns its modal result.
     virtual int modal(QDialog& dialog) = 0;
+    // Shows a document's print preview until the user closes it.
+    virtual void preview(const PrintDocument& document);
 };
 
 // nullptr puts the real windows back.
@@ -68,6 +72,10 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 // dialog is centred on its screen first, for a test's handler too.
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
+
+// The print preview of a document, through the seam; returns when it is
+// closed, and the main window is told that a window that was not modal closed.
+void showPrintPreview(const PrintDocument& document);
 
 // A dialog's opening handler, run each time the dialog is run modally: on
 // screen right after it is shown, under a test's handler just before the

@@ -1,6 +1,9 @@
 #include "reports/NaglowekRaportu.h"
 
 #include "platform/Cp1250.h"
+#include "platform/DataFolder.h"
+
+#include <QFile>
 
 namespace reports {
 
@@ -22,6 +25,16 @@ QString odszyfrujNaglowek(const QByteArray& linia) {
         bytes.append(static_cast<char>(static_cast<unsigned char>(c) ^ kKluczNaglowka));
     }
     return platform::fromCp1250(bytes);
+}
+
+bool czytajNaglowek(QString& naglowek) {
+    QFile plik(platform::dataPath(QString::fromLatin1(kPlikNaglowka)));
+    if (!plik.open(QIODevice::ReadOnly)) return false;
+    QByteArray linia = plik.readLine(kNajdluzszyNaglowek + 1);
+    if (linia.endsWith('\n')) linia.chop(1);
+    if (linia.endsWith('\r')) linia.chop(1);
+    naglowek = odszyfrujNaglowek(linia);
+    return true;
 }
 
 }  // namespace reports

@@ -19,4 +19,12 @@ QByteArray zaszyfrujNaglowek(const QString& naglowek);
 // The header text of a scrambled line, decoded up to its first zero byte.
 QString odszyfrujNaglowek(const QByteArray& linia);
 
+inline constexpr char kPlikNaglowka[] = "zmienne.tvr";
+// Only so much of the line is read.
+inline constexpr int kNajdluzszyNaglowek = 4095;
+
+// The header from the first line of zmienne.tvr in the data folder; false
+// when the file cannot be opened.
+bool czytajNaglowek(QString& naglowek);
+
 }  // namespace reports

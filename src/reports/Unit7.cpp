@@ -1,5 +1,286 @@
 #include "reports/Unit7.h"
 
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Look.h"
+
+#include <QPainter>
+
+#include <cmath>
+
 TQuickReport7* QuickReport7 = nullptr;
 
-TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("QuickReport7")); }
+using platform::ReportItem;
+using platform::ReportItemKind;
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// In points, not the window's pixels: a page is painted at any resolution.
+QFont arial(int points = 10, bool bold = false) {
+    QFont f = platform::arialFont(points, bold);
+    f.setPointSize(points);
+    return f;
+}
+
+ReportItem label(const char* name, double left, double top, const char* text, bool bold = false) {
+    ReportItem i;
+    i.name = q(name);
+    i.box = QRectF(left, top, 0, 0);
+    i.text = q(text);
+    i.font = arial(10, bold);
+    return i;
+}
+
+ReportItem centred(const char* name, double centreX, double top, const char* text, QFont font) {
+    ReportItem i = label(name, centreX, top, text);
+    i.centreX = centreX;
+    i.font = font;
+    return i;
+}
+
+ReportItem memo(const char* name, double left, double top, const char* text, bool bold = false) {
+    ReportItem i = label(name, left, top, text, bold);
+    i.kind = ReportItemKind::Memo;
+    return i;
+}
+
+// Lines are given where they are drawn; the box is a little thicker around it.
+constexpr double kGrubosc = 0.5;
+
+ReportItem hLine(const QString& name, double y, double x1, double x2, Qt::PenStyle pen = Qt::SolidLine) {
+    ReportItem i;
+    i.name = name;
+    i.kind = ReportItemKind::HorizontalLine;
+    i.box = QRectF(x1, y - kGrubosc / 2, x2 - x1, kGrubosc);
+    i.pen = pen;
+    return i;
+}
+
+ReportItem vLine(const QString& name, double x, double y1, double y2, Qt::PenStyle pen) {
+    ReportItem i;
+    i.name = name;
+    i.kind = ReportItemKind::VerticalLine;
+    i.box = QRectF(x - kGrubosc / 2, y1, kGrubosc, y2 - y1);
+    i.pen = pen;
+    return i;
+}
+
+const char* const kNazwyWierszy[11] = {
+    "Nacisk pomiarowy - wartość maksymalna [N]",
+    "Zakres rozrzutu wartości nacisku [N]",
+    "Histereza nacisku pomiarowego [N]",
+    "Zmiana wskazań pod działaniem siły bocznej",
+    "Zakres rozrzutu wskazań",
+    "Histereza pomiarowa",
+    "Błąd w pełnym zakresie pomiarowym",
+    "Błąd dla 2 obrotow",
+    "Błąd dla 1 obrotu",
+    "Błąd dla 0,5 obrotu",
+    "Błąd dla 0,1 obrotu",
+};
+constexpr double kWiersze[11] = {172.0, 178.3, 184.7, 191.0, 197.4, 203.7, 210.1, 216.4, 222.8, 229.1, 235.5};
+constexpr double kKropkowane[10] = {177.4, 183.5, 189.8, 196.2, 202.5, 209.2, 215.5, 221.9, 228.2, 234.3};
+
+std::shared_ptr<platform::ChartModel> wykresRaportu() {
+    auto m = std::make_shared<platform::ChartModel>();
+    m->title = q("Wykres błędów wskazań");
+    m->titleFont = arial(10, true);
+    m->titleFont.setPixelSize(16);
+    m->titleColor = Qt::blue;
+    m->labelFont = platform::sansFont(11);
+    // Opaque: the chart covers the certificate's descriptions under it.
+    m->panelColor = Qt::white;
+    m->backWall = Qt::white;
+    m->legendVisible = true;
+    m->series.resize(3);
+    m->series[0].title = q("Pomiar w górę");
+    m->series[0].color = platform::clRed;
+    m->series[0].lineWidth = 4;
+    m->series[1].title = q("Pomiar w dół");
+    m->series[1].color = platform::clGreen;
+    m->series[1].lineWidth = 2;
+    m->series[2].title = q("Zakres");
+    m->series[2].color = platform::clYellow;
+    m->series[2].visible = false;
+    m->series[2].showInLegend = false;
+    return m;
+}
+
+}  // namespace
+
+TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("QuickReport7"));
+    Band.size = QSizeF(190.0, 276.2);
+    auto& it = Band.items;
+    {
+        ReportItem ramka;
+        ramka.name = q("QRShape1");
+        ramka.kind = ReportItemKind::Rectangle;
+        ramka.box = QRectF(0.0, 0.0, 190.8, 275.4);
+        it.push_back(ramka);
+    }
+    it.push_back(centred("QRLabel3", 95.8, 2.1, "(nazwa, adres, email i nr telefonu organizacji wydającej świadectwo)",
+                         arial()));
+    // A long header wraps within the frame and gets smaller rather than run into the title.
+    Band.item(q("QRLabel3")).maxHeight = 8.5 - 2.1;
+    it.push_back(centred("QRLabel1", 94.9, 8.5, "ŚWIADECTWO WZORCOWANIA", arial(18, true)));
+    it.push_back(label("QRLabel2", 4.2, 19.1, "Data wydania:", true));
+    {
+        ReportItem data = label("QRSysData1", 29.6, 19.1, "");
+        data.kind = ReportItemKind::SystemDate;
+        it.push_back(data);
+    }
+    it.push_back(label("QRLabel5", 65.6, 19.1, "Numer świadectwa:", true));
+    it.push_back(label("QRLabel6", 99.5, 19.1, "(brak)"));
+    it.push_back(label("QRLabel7", 167.2, 19.1, "Strona: 1/1", true));
+    it.push_back(hLine(q("QRShape2"), 25.5, 4.0, 186.5));
+
+    // The certificate's descriptions; the control report's chart covers them.
+    it.push_back(memo("QRMemo1", 4.2, 27.5, "PRZEDMIOT\nWZORCOWANIA", true));
+    it.push_back(memo("QRMemo3", 4.2, 46.6, "ZGŁASZAJĄCY", true));
+    it.push_back(memo("QRMemo4", 4.2, 63.5, "METODA\nWZORCOWANIA", true));
+    it.push_back(memo("QRMemo5", 4.2, 82.5, "WARUNKI\nŚRODOWISKOWE", true));
+    it.push_back(memo("QRMemo6", 4.2, 93.1, "DATA WYKONANIA\nWZORCOWANIA", true));
+    it.push_back(memo("QRMemo7", 4.2, 103.7, "SPÓJNOŚĆ\nPOMIAROWA", true));
+    it.push_back(memo("QRMemo8", 4.2, 124.9, "NIEPEWNOŚĆ\nPOMIARU", true));
+    it.push_back(memo("QRMemo9", 4.2, 135.5, "ZGODNOŚĆ\nZ WYMAGANIAMI", true));
+    it.push_back(memo("QRMemo11", 38.1, 27.5, ""));
+    it.push_back(memo("QRMemo13", 38.1, 46.6, ""));
+    it.push_back(memo("QRMemo14", 38.1, 63.5, ""));
+    it.push_back(memo("QRMemo15", 38.1, 82.5, ""));
+    it.push_back(memo("QRMemo17", 38.1, 103.7, ""));
+    it.push_back(memo("QRMemo18", 38.1, 124.9, ""));
+    it.push_back(memo("QRMemo19", 38.1, 135.5, ""));
+    it.push_back(label("QRLabel4", 38.1, 93.1, "(brak)"));
+    {
+        ReportItem chart;
+        chart.name = q("QRChart1");
+        chart.kind = ReportItemKind::Chart;
+        chart.box = QRectF(4.2, 27.5, 182.3, 121.4);
+        chart.chart = wykresRaportu();
+        // The certificate prints its descriptions here instead.
+        chart.enabled = false;
+        it.push_back(chart);
+    }
+
+    it.push_back(label("QRLabel10", 4.2, 158.8, "WYNIKI WZORCOWANIA", true));
+    it.push_back(label("QRLabel65", 76.2, 158.2, "(jednostka wymagań i błędów: brak)"));
+
+    // The results table.
+    it.push_back(hLine(q("TabelaGora"), 164.3, 4.0, 186.5));
+    it.push_back(hLine(q("TabelaNaglowki"), 170.1, 4.0, 186.5));
+    it.push_back(hLine(q("TabelaDol"), 240.5, 4.0, 186.5));
+    for (int k = 0; k < 10; ++k)
+        it.push_back(hLine(q("TabelaWiersz%1").arg(k + 1), kKropkowane[k], 4.0, 186.5, Qt::DotLine));
+    it.push_back(vLine(q("TabelaLewa"), 4.1, 164.6, 240.5, Qt::SolidLine));
+    it.push_back(vLine(q("TabelaPrawa"), 186.7, 164.6, 240.5, Qt::SolidLine));
+    it.push_back(vLine(q("TabelaWyniki"), 76.9, 164.6, 240.5, Qt::DotLine));
+    it.push_back(vLine(q("TabelaWymagania"), 99.6, 164.6, 240.5, Qt::DotLine));
+    it.push_back(vLine(q("TabelaUwagi"), 122.9, 164.6, 240.5, Qt::DotLine));
+    it.push_back(label("TabelaNazwa", 6.3, 165.6, "Nazwa parametru"));
+    it.push_back(label("TabelaWynik", 80.4, 165.6, "Wyniki"));
+    it.push_back(label("TabelaWymaganie", 101.6, 165.6, "Wymagania"));
+    it.push_back(label("TabelaUwaga", 150.3, 165.6, "Uwagi"));
+    for (int k = 0; k < 11; ++k) {
+        it.push_back(label(qPrintable(q("Parametr%1").arg(k + 1)), 6.3, kWiersze[k], kNazwyWierszy[k]));
+        it.push_back(label(qPrintable(q("QRLabel%1").arg(28 + k)), 82.5, kWiersze[k], "(brak)"));
+        it.push_back(label(qPrintable(q("QRLabel%1").arg(39 + k)), 105.8, kWiersze[k], "(brak)"));
+    }
+
+    // Identification of the gauge and the check.
+    it.push_back(label("QRLabel50", 4.2, 244.7, "Numer ewidencyjny:"));
+    it.push_back(label("QRLabel51", 4.2, 251.1, "Producent:"));
+    it.push_back(label("QRLabel52", 4.2, 257.4, "Zakres pomiarowy: 0 -"));
+    it.push_back(label("QRLabel53", 4.2, 263.8, "Jednostka:"));
+    it.push_back(label("QRLabel54", 99.5, 244.7, "Działka elementarna:"));
+    it.push_back(label("QRLabel55", 99.5, 251.1, "Data kontroli:"));
+    it.push_back(label("QRLabel56", 99.5, 257.4, "Sprawdzający:"));
+    it.push_back(
+        label("QRLabel57", 99.5, 263.8, "Stan ogólny: .............................................................."));
+    it.push_back(label("QRLabel60", 38.1, 244.7, "(brak)"));
+    it.push_back(label("QRLabel61", 23.3, 251.1, "(brak)"));
+    it.push_back(label("QRLabel62", 40.2, 257.4, "(brak)"));
+    it.push_back(label("QRLabel63", 23.3, 263.8, "(brak)"));
+    it.push_back(label("QRLabel64", 133.3, 244.7, "(brak)"));
+    it.push_back(label("QRLabel59", 122.8, 251.1, "(brak)"));
+    it.push_back(label("QRLabel58", 124.9, 257.4, "(brak)"));
+
+    // The certificate's signatures and footer.
+    it.push_back(label("QRLabel8", 4.2, 243.9, "Wzorcowanie wykonał:", true));
+    it.push_back(label("QRLabel9", 44.5, 243.9, "(brak)"));
+    it.push_back(label("QRLabel23", 76.2, 250.3, "Pieczęć laboratorium"));
+    it.push_back(centred("QRMemo2", 158.2, 252.4,
+                         "(imię, nazwisko i podpis\nkierownika laboratorium\nlub jego zastępcy)", arial()));
+    Band.item(q("QRMemo2")).kind = ReportItemKind::Memo;
+    it.push_back(hLine(q("QRShape4"), 266.0, 4.0, 186.5));
+    {
+        ReportItem stopka =
+            label("QRLabel24", 46.6, 267.2, "Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.");
+        stopka.font = arial(8);
+        it.push_back(stopka);
+    }
+}
+
+platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
+    platform::PrintDocument d;
+    d.title = ReportTitle();
+    d.layout = platform::a4PortraitLayout(10);
+    d.pageCount = 1;
+    // A copy: the preview shows the report as it was when it opened.
+    const platform::ReportBand band = Band;
+    d.paintPage = [band](QPainter& painter, int) { platform::paintReport(painter, band); };
+    d.pdfFileName = pdfFileName;
+    return d;
+}
+
+void TQuickReport7::Preview(const QString& pdfFileName) const { platform::showPrintPreview(Document(pdfFileName)); }
+
+namespace reports {
+
+void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchylki, const QString& krok) {
+    wykres.series[0].clear();
+    wykres.series[1].clear();
+    wykres.series[2].clear();
+    const int n = int(odchylki.size());
+    // Nothing measured: an empty chart rather than no report.
+    if (n == 0) return;
+    const int half = n / 2;
+    double max = std::trunc(odchylki[0]);
+    double min = max;
+    double dx = 0;
+    if (half > 0) dx = platform::StrToFloat(krok);
+    auto zakres = [&](double v) {
+        if (v > max) max = std::trunc(v);
+        if (v < min) min = std::trunc(v);
+    };
+    for (int i = 0; i < half; ++i) {
+        const QString etykieta = platform::FormatC("%.1f", dx * i);
+        const double dol = odchylki[n - 1 - i];
+        wykres.series[1].add(dol, etykieta);
+        zakres(dol);
+        const double gora = odchylki[i];
+        wykres.series[0].add(gora, etykieta);
+        zakres(gora);
+    }
+    const float m = float(max - min) * 0.1f;
+    wykres.series[2].add(float(min) - m, QStringLiteral("0"));
+    wykres.series[2].add(float(max) + m, QStringLiteral("1"));
+}
+
+std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki) {
+    std::array<QString, 11> out;
+    for (int k = 0; k < 5; ++k) out[k] = parametry[k];
+    for (int k = 0; k < 6; ++k) out[5 + k] = QString::number(wyniki[k]);
+    return out;
+}
+
+QString nazwaPlikuRaportu(const QString& numer) {
+    QString out = numer.trimmed();
+    for (QChar& c : out)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
+    return out;
+}
+
+}  // namespace reports

@@ -1,5 +1,10 @@
 #pragma once
 // The report form: the one-page control report of a check and its preview.
+// Its design is a calibration certificate; the report command switches it to
+// the control report each run, and every text keeps what the last run put in.
+
+#include "check/CheckTypes.h"
+#include "platform/Report.h"
 
 #include <QObject>
 
@@ -7,6 +12,39 @@ class TQuickReport7 : public QObject {
     Q_OBJECT
 public:
     explicit TQuickReport7(QObject* parent = nullptr);
+
+    // The report's title: it names the preview and the print job.
+    static QString ReportTitle() { return QStringLiteral("Świadectwo wzorcowania"); }
+
+    // The band with every item of the design at its place, by its name.
+    platform::ReportBand Band;
+    platform::ReportItem& Item(const QString& name) { return Band.item(name); }
+    QString& Caption(const QString& name) { return Band.item(name).text; }
+    void SetEnabled(const QString& name, bool on) { Band.item(name).enabled = on; }
+    platform::ChartModel& QRChart1() { return *Band.item(QStringLiteral("QRChart1")).chart; }
+
+    // The page as a document: A4 portrait, 10 mm margins, the band at the
+    // printable area's corner; "Zapisz PDF" offers pdfFileName.
+    platform::PrintDocument Document(const QString& pdfFileName) const;
+    // The standard preview, through the dialog seam; returns when it closes.
+    void Preview(const QString& pdfFileName) const;
 };
 
 extern TQuickReport7* QuickReport7;
+
+namespace reports {
+
+// The chart of the report: series 1 and 0 take the downward and upward
+// reading of each measuring point, labelled with step × i ("%.1f"); the
+// hidden series 2 widens the scale by a tenth of the span (min and max
+// truncated toward zero). The step text is converted only when there is a
+// point to label, so an empty series needs no gauge.
+void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchylki, const QString& krok);
+
+// The results column of the eleven rows: parameters, then the whole-number results.
+std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki);
+
+// A document number as a file name: characters no file name may hold become '-'.
+QString nazwaPlikuRaportu(const QString& numer);
+
+}  // namespace reports

@@ -51,3 +51,8 @@ bool ScriptedDialogs::saveFileName(const platform::SaveFileRequest& request, QSt
     saves_.pop_front();
     return !fileName.isEmpty();
 }
+
+void ScriptedDialogs::preview(const platform::PrintDocument& document) {
+    previews.push_back(document);
+    if (whilePreviewOpen) whilePreviewOpen(document);
+}

@@ -3,6 +3,7 @@
 // was shown, in order. Installed for the lifetime of the object.
 
 #include "platform/Dialogs.h"
+#include "platform/Report.h"
 
 #include <QStringList>
 
@@ -31,6 +32,11 @@ public:
     bool saveFileName(const platform::SaveFileRequest& request, QString& fileName) override;
     std::vector<platform::SaveFileRequest> saveRequests;
     int modal(QDialog& dialog) override;
+    // A preview is taken, not shown: its documents are kept in order, and the
+    // script, if any, acts while it is "open" (saving a PDF, say).
+    void preview(const platform::PrintDocument& document) override;
+    std::vector<platform::PrintDocument> previews;
+    std::function<void(const platform::PrintDocument&)> whilePreviewOpen;
 
     std::vector<platform::Message> messages;
     QStringList modalRuns;  // object names of the dialogs run, in order

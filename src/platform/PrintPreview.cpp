@@ -1,0 +1,113 @@
+#include "platform/PrintPreview.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+
+// The printer keeps its set-up from one preview to the next.
+QPrinter& sharedPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+class PreviewWindow : public QWidget {
+public:
+    explicit PreviewWindow(const PrintDocument& document) : document_(document) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setWindowTitle(document.title);
+        QPrinter& printer = sharedPrinter();
+        printer.setPageLayout(document.layout);
+        printer.setDocName(document.title);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* tools = new QToolBar(this);
+        view_ = new QPrintPreviewWidget(&printer, this);
+        connect(view_, &QPrintPreviewWidget::paintRequested, this,
+                [this](QPrinter* p) { guard([&] { printDocument(document_, *p); }); });
+        auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
+            QAction* a = tools->addAction(text);
+            if (!key.isEmpty()) a->setShortcut(key);
+            connect(a, &QAction::triggered, this, guarded(slot));
+            return a;
+        };
+        add(QStringLiteral("Cała strona"), QKeySequence(), [this] { view_->fitInView(); });
+        add(QStringLiteral("Szerokość strony"), QKeySequence(), [this] { view_->fitToWidth(); });
+        add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { view_->zoomIn(); });
+        add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { view_->zoomOut(); });
+        tools->addSeparator();
+        add(QStringLiteral("Pierwsza"), QKeySequence(), [this] { view_->setCurrentPage(1); });
+        add(QStringLiteral("Poprzednia"), QKeySequence(Qt::Key_PageUp),
+            [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+        add(QStringLiteral("Następna"), QKeySequence(Qt::Key_PageDown),
+            [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+        add(QStringLiteral("Ostatnia"), QKeySequence(), [this] { view_->setCurrentPage(view_->pageCount()); });
+        tools->addSeparator();
+        add(QStringLiteral("Ustawienia drukarki"), QKeySequence(), [this] {
+            QPageSetupDialog setup(&sharedPrinter(), this);
+            if (setup.exec() == QDialog::Accepted) view_->updatePreview();
+        });
+        add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] {
+            QPrintDialog dialog(&sharedPrinter(), this);
+            if (dialog.exec() == QDialog::Accepted) printDocument(document_, sharedPrinter());
+        });
+        add(QStringLiteral("Zapisz PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
+        tools->addSeparator();
+        add(QStringLiteral("Zamknij"), QKeySequence(), [this] { close(); });
+        layout->addWidget(tools);
+        layout->addWidget(view_);
+    }
+
+    void runUntilClosed() {
+        // The whole screen also where no window manager maximizes windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        showMaximized();
+        activateWindow();
+        loop_.exec();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QWidget::closeEvent(event);
+        loop_.quit();
+    }
+
+private:
+    void zapiszPdf() {
+        SaveFileRequest request;
+        request.title = QStringLiteral("Zapisz raport jako PDF");
+        request.filter = QStringLiteral("Pliki PDF|*.pdf|Wszystkie pliki|*.*");
+        request.defaultExt = QStringLiteral(".pdf");
+        request.fileName = document_.pdfFileName;
+        QString plik;
+        if (!askSaveFileName(request, plik)) return;
+        if (!writePdf(document_, plik)) ShowMessage(QStringLiteral("Nie można zapisać pliku ") + plik);
+    }
+
+    const PrintDocument& document_;
+    QPrintPreviewWidget* view_;
+    QEventLoop loop_;
+};
+
+}  // namespace
+
+void showRealPrintPreview(const PrintDocument& document) {
+    PreviewWindow window(document);
+    window.runUntilClosed();
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/Report.h"
+
+#include "platform/Errors.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// Text is measured at the resolution of the PDF, so that the layout does not
+// depend on the screen a test or the preview runs on.
+constexpr int kMeasureDpi = 1200;
+// A text item never touches the frame drawn along the band's edges.
+constexpr double kInsetMm = 1.0;
+
+const QPaintDevice& measureDevice() {
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(std::lround(kMeasureDpi / kMmPerInch * 1000)));
+        i.setDotsPerMeterY(i.dotsPerMeterX());
+        return i;
+    }();
+    return image;
+}
+
+QString itemText(const ReportItem& item, const QDate& today) {
+    if (item.kind == ReportItemKind::SystemDate) return QLocale().toString(today, QLocale::ShortFormat);
+    return item.text;
+}
+
+bool isText(ReportItemKind k) {
+    return k == ReportItemKind::Label || k == ReportItemKind::Memo || k == ReportItemKind::SystemDate;
+}
+
+// Room for the small differences between the measuring device and the one
+// painted on, so that a one-line text does not wrap when painted.
+constexpr double kSlackMm = 0.5;
+
+QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band, QFont& font) {
+    const double perMm = kMeasureDpi / kMmPerInch;
+    double maxWidth = item.centreX >= 0 ? 2 * std::min(item.centreX, band.width() - item.centreX) - 2 * kInsetMm
+                                        : band.width() - kInsetMm - item.box.left();
+    maxWidth = std::max(maxWidth, 1.0);
+    font = item.font;
+    double w = 0, h = 0;
+    for (;;) {
+        const QFontMetricsF fm(font, &measureDevice());
+        const QRectF r = fm.boundingRect(QRectF(0, 0, maxWidth * perMm, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        w = std::min(r.width() / perMm + kSlackMm, maxWidth);
+        h = std::max(r.height(), fm.height()) / perMm;
+        const double smaller = font.pointSizeF() - 0.5;
+        if (item.maxHeight <= 0 || h <= item.maxHeight || smaller < kSmallestReportPoints) break;
+        font.setPointSizeF(smaller);
+    }
+    const double left = item.centreX >= 0 ? item.centreX - w / 2 : item.box.left();
+    return QRectF(left, item.box.top(), w, h);
+}
+
+}  // namespace
+
+ReportItem& ReportBand::item(const QString& name) {
+    for (ReportItem& i : items)
+        if (i.name == name) return i;
+    throw Exception(QStringLiteral("Brak elementu raportu ") + name);
+}
+
+const ReportItem* ReportBand::find(const QString& name) const {
+    for (const ReportItem& i : items)
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& today) {
+    std::vector<PlacedReportItem> out;
+    for (int n = 0; n < int(band.items.size()); ++n) {
+        const ReportItem& item = band.items[n];
+        if (!item.enabled) continue;
+        PlacedReportItem p{n, item.box, QString(), item.font};
+        if (isText(item.kind)) {
+            p.text = itemText(item, today);
+            p.rect = textRect(item, p.text, band.size, p.font);
+        }
+        out.push_back(p);
+    }
+    // An item wholly under a later chart, which is opaque, is left out: it
+    // would not be seen, but its text would still be found in a PDF.
+    std::vector<PlacedReportItem> seen;
+    for (size_t k = 0; k < out.size(); ++k) {
+        bool covered = false;
+        for (size_t later = k + 1; later < out.size() && !covered; ++later)
+            covered =
+                band.items[out[later].item].kind == ReportItemKind::Chart && out[later].rect.contains(out[k].rect);
+        if (!covered) seen.push_back(out[k]);
+    }
+    return seen;
+}
+
+void paintReport(QPainter& painter, const ReportBand& band, const QDate& today) {
+    const QPaintDevice* device = painter.device();
+    const double dpiX = device ? device->logicalDpiX() : 96;
+    const double dpiY = device ? device->logicalDpiY() : 96;
+    const double sx = dpiX / kMmPerInch, sy = dpiY / kMmPerInch;
+    auto toDevice = [&](const QRectF& mm) {
+        return QRectF(mm.left() * sx, mm.top() * sy, mm.width() * sx, mm.height() * sy);
+    };
+    // The thin pen of the design: one screen pixel.
+    const double thin = dpiX / 96.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const PlacedReportItem& p : layoutReport(band, today)) {
+        const ReportItem& item = band.items[p.item];
+        const QRectF r = toDevice(p.rect);
+        QPen pen(Qt::black, thin, item.pen);
+        pen.setCapStyle(Qt::FlatCap);
+        switch (item.kind) {
+            case ReportItemKind::Label:
+            case ReportItemKind::Memo:
+            case ReportItemKind::SystemDate:
+                // Opaque, so a text covers what was painted under it.
+                painter.fillRect(r, Qt::white);
+                painter.setFont(p.font);
+                painter.setPen(Qt::black);
+                painter.drawText(
+                    r, Qt::TextWordWrap | Qt::AlignTop | (item.centreX >= 0 ? Qt::AlignHCenter : Qt::AlignLeft),
+                    p.text);
+                break;
+            case ReportItemKind::HorizontalLine:
+                painter.setPen(pen);
+                painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+                break;
+            case ReportItemKind::VerticalLine:
+                painter.setPen(pen);
+                painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+                break;
+            case ReportItemKind::Rectangle:
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+                break;
+            case ReportItemKind::Chart:
+                if (item.chart) paintChart(painter, *item.chart, r);
+                break;
+        }
+    }
+    painter.restore();
+}
+
+QPageLayout a4PortraitLayout(double marginMm) {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+}
+
+void printDocument(const PrintDocument& document, QPagedPaintDevice& device) {
+    QPainter painter(&device);
+    for (int page = 0; page < document.pageCount; ++page) {
+        if (page > 0) device.newPage();
+        document.paintPage(painter, page);
+    }
+}
+
+bool writePdf(const PrintDocument& document, const QString& fileName) {
+    QPdfWriter writer(fileName);
+    writer.setResolution(kMeasureDpi);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Tarvena"));
+    if (!writer.setPageLayout(document.layout)) return false;
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (int page = 0; page < document.pageCount; ++page) {
+        if (page > 0) writer.newPage();
+        document.paintPage(painter, page);
+    }
+    return painter.end();
+}
+
+}  // namespace platform

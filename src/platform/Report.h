@@ -1,0 +1,84 @@
+#pragma once
+// A one-band printed page as data: items placed in millimetres and one
+// painter, so the preview, the printer and a PDF file show the same page.
+
+#include "platform/Chart.h"
+
+#include <QDate>
+#include <QFont>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace platform {
+
+inline constexpr double kSmallestReportPoints = 6;
+
+enum class ReportItemKind { Label, Memo, HorizontalLine, VerticalLine, Rectangle, SystemDate, Chart };
+
+struct ReportItem {
+    QString name;
+    ReportItemKind kind = ReportItemKind::Label;
+    // Millimetres from the band's top left corner. A text item's width and
+    // height follow its text; for a line, the line runs through the middle.
+    QRectF box;
+    // A label centred on this x (mm) instead of starting at box.left().
+    double centreX = -1;
+    QString text;  // a memo's lines are separated by '\n'
+    QFont font;    // point-sized
+    // A text that wraps to more than this height (mm) is set smaller, down
+    // to kSmallestReportPoints, so that it keeps to its place; 0: no limit.
+    double maxHeight = 0;
+    Qt::PenStyle pen = Qt::SolidLine;
+    bool enabled = true;
+    std::shared_ptr<ChartModel> chart;  // kind Chart
+};
+
+struct ReportBand {
+    QSizeF size;                    // mm
+    std::vector<ReportItem> items;  // painted in this order: a later item covers an earlier one
+
+    ReportItem& item(const QString& name);
+    const ReportItem* find(const QString& name) const;
+};
+
+struct PlacedReportItem {
+    int item;     // index into ReportBand::items
+    QRectF rect;  // mm from the band's corner, as painted
+    QString text;
+    QFont font;  // the item's, or a smaller one that fits its maxHeight
+};
+
+// Only the enabled items; text items sized to their text, wrapped at the
+// band's right edge (a centred one within the band on both sides).
+std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& today);
+
+// Paints the band with its top left corner at the painter's origin; the
+// device's resolution turns millimetres into its units.
+void paintReport(QPainter& painter, const ReportBand& band, const QDate& today = QDate::currentDate());
+
+// A4 portrait with the given margins, in millimetres.
+QPageLayout a4PortraitLayout(double marginMm);
+
+// A document for the preview, the printer and a PDF file alike.
+struct PrintDocument {
+    QString title;  // the preview's caption and the print job's name
+    QPageLayout layout;
+    int pageCount = 1;
+    // Paints page `page` (from 0) with the origin at the printable area's corner.
+    std::function<void(QPainter&, int page)> paintPage;
+    QString pdfFileName;  // offered by "Zapisz PDF"
+};
+
+// Every page of the document into a PDF file; false when it cannot be written.
+bool writePdf(const PrintDocument& document, const QString& fileName);
+void printDocument(const PrintDocument& document, QPagedPaintDevice& device);
+
+}  // namespace platform

@@ -1,0 +1,444 @@
+// "Drukuj raport": the control report rendered into a PDF and read back with
+// poppler, the chart's series, the organisation header of zmienne.tvr, and
+// the return from the preview.
+
+#include "platform/Errors.h"
+#include "platform/Grids.h"
+#include "platform/PrintPreview.h"
+#include "reports/NaglowekRaportu.h"
+#include "reports/Unit7.h"
+#include "support/AppFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Requirements in file order: hysteresis, errors for full, 2, 1, 0,5, 0,1
+// revolutions, scatter and change of indication, force from and to,
+// hysteresis and scatter of the force.
+const char kWymagania[] = "31;32;33;34;35;36;37;38;0,4;1,5;0,61;0,71";
+
+QByteArray czujnik(int id, const char* jednostka, const char* krok, const char* czekboksy) {
+    return QByteArray::number(id) + ";G-" + QByteArray::number(id) + ";Fabryka " + QByteArray::number(id) + ";" +
+           jednostka + ";2;0,01;1;" + krok + ";0,5;" + kWymagania + ";" + czekboksy + ";";
+}
+
+QByteArray rejestr(const QList<QByteArray>& linie) {
+    return "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+           "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;\r\n" +
+           linie.join("\r\n");
+}
+
+// One check of each gauge: 10 deviations, 5 parameters, 6 results.
+QByteArray baza(int czujnikow) {
+    QByteArray out =
+        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+        "Wyniki...;";
+    for (int g = 0; g < czujnikow; ++g)
+        out += "\r\n" + QByteArray::number(g) + ";R/" + QByteArray::number(g) +
+               "/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;7;-3;15;0;10;5;";
+    return out;
+}
+
+// A run of words of one line of the PDF, in millimetres from the band's
+// corner (the page's 10 mm margin taken off).
+struct Fragment {
+    QString text;
+    double left, top, right;
+};
+
+// Every run of neighbouring words on one line (closer than a few
+// millimetres), so a label is found whole even where the next item follows
+// it closely, while the table's columns stay apart.
+std::vector<Fragment> czytajPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    std::vector<Fragment> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString t = m.captured(4);
+        t.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        words.push_back({t, m.captured(1).toDouble() * mm - 10, m.captured(2).toDouble() * mm - 10,
+                         m.captured(3).toDouble() * mm - 10});
+    }
+    std::sort(words.begin(), words.end(), [](const Fragment& a, const Fragment& b) {
+        return std::abs(a.top - b.top) > 0.3 ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<Fragment> out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        Fragment run = words[i];
+        out.push_back(run);
+        for (size_t j = i + 1;
+             j < words.size() && std::abs(words[j].top - run.top) <= 0.3 && words[j].left - run.right < 2.5; ++j) {
+            run.text += QLatin1Char(' ') + words[j].text;
+            run.right = words[j].right;
+            out.push_back(run);
+        }
+    }
+    return out;
+}
+
+std::optional<Fragment> znajdz(const std::vector<Fragment>& strona, const QString& tekst) {
+    for (const Fragment& f : strona)
+        if (f.text == tekst) return f;
+    return std::nullopt;
+}
+
+bool zawiera(const std::vector<Fragment>& strona, const QString& fragment) {
+    return std::any_of(strona.begin(), strona.end(), [&](const Fragment& f) { return f.text.contains(fragment); });
+}
+
+class Report : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        dane.write("czujniki.tvr",
+                   rejestr({czujnik(0, "mm", "0,1", "11111111111"), czujnik(1, "cal", "0,01", "11111100000"),
+                            czujnik(2, "MM", "0,1", "11111111111")}));
+        dane.write("sprawdze.tvr", baza(3));
+        dane.write("zmienne.tvr",
+                   reports::zaszyfrujNaglowek(q("Laboratorium Pomiarowe Ząbki, ul. Miernicza 5")) + "\r\n");
+        pokaz();
+        okna.messages.clear();
+    }
+    void wybierz(int wiersz) {
+        Form1->ListView1->selectRow(wiersz);
+        Form1->ListView2->selectRow(0);
+    }
+    // Presses "Drukuj raport"; the page the preview got, read back from a PDF.
+    std::vector<Fragment> drukuj() {
+        const size_t przed = okna.previews.size();
+        Form1->Button5->click();
+        if (okna.previews.size() != przed + 1) {
+            ADD_FAILURE() << "no preview";
+            return {};
+        }
+        return pdf(okna.previews.back());
+    }
+    std::vector<Fragment> pdf(const platform::PrintDocument& d) {
+        const QString plik = katalog.filePath(QStringLiteral("raport%1.pdf").arg(++pdfow));
+        EXPECT_TRUE(platform::writePdf(d, plik));
+        return czytajPdf(plik);
+    }
+    QTemporaryDir katalog;
+    int pdfow = 0;
+};
+
+TEST_F(Report, PageHoldsEveryPrintedItemAtItsPlace) {
+    wybierz(0);
+    const std::vector<Fragment> strona = drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    EXPECT_EQ(okna.previews[0].title, q("Świadectwo wzorcowania"));
+    const QPageLayout& l = okna.previews[0].layout;
+    EXPECT_EQ(l.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(l.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(l.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
+    EXPECT_EQ(okna.previews[0].pdfFileName, q("R-0-2026"));
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+
+    const QString dzis = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    struct Pozycja {
+        QString tekst;
+        double left, top;
+    };
+    const Pozycja lewe[] = {
+        {q("Data wydania:"), 4.2, 19.1},
+        {dzis, 29.6, 19.1},
+        {q("Numer raportu:"), 65.6, 19.1},
+        {q("R/0/2026"), 99.5, 19.1},
+        {q("WYNIKI KONTROLI"), 4.2, 158.8},
+        {q("(jednostka wymagań i błędów: 1/1000 mm)"), 76.2, 158.2},
+        {q("Nazwa parametru"), 6.3, 165.6},
+        {q("Wyniki"), 80.4, 165.6},
+        {q("Wymagania"), 101.6, 165.6},
+        {q("Uwagi"), 150.3, 165.6},
+        {q("Nacisk pomiarowy - wartość maksymalna [N]"), 6.3, 172.0},
+        {q("1,2"), 82.5, 172.0},
+        {q("0,4 - 1,5"), 105.8, 172.0},
+        {q("Zakres rozrzutu wartości nacisku [N]"), 6.3, 178.3},
+        {q("0,71"), 105.8, 178.3},
+        {q("Histereza nacisku pomiarowego [N]"), 6.3, 184.7},
+        {q("0,61"), 105.8, 184.7},
+        {q("3,8"), 82.5, 191.0},
+        {q("38"), 105.8, 191.0},
+        {q("37"), 105.8, 197.4},
+        {q("Histereza pomiarowa"), 6.3, 203.7},
+        {q("7"), 82.5, 203.7},
+        {q("31"), 105.8, 203.7},
+        {q("-3"), 82.5, 210.1},
+        {q("15"), 82.5, 216.4},
+        {q("Błąd dla 0,1 obrotu"), 6.3, 235.5},
+        {q("5"), 82.5, 235.5},
+        {q("36"), 105.8, 235.5},
+        {q("Numer ewidencyjny:"), 4.2, 244.7},
+        {q("G-0"), 38.1, 244.7},
+        {q("Producent:"), 4.2, 251.1},
+        {q("Fabryka 0"), 23.3, 251.1},
+        {q("Zakres pomiarowy: 0 -"), 4.2, 257.4},
+        {q("2"), 40.2, 257.4},
+        {q("Jednostka:"), 4.2, 263.8},
+        {q("mm"), 23.3, 263.8},
+        {q("Działka elementarna:"), 99.5, 244.7},
+        {q("0,01"), 133.3, 244.7},
+        {q("Data kontroli:"), 99.5, 251.1},
+        {q("01.02.2026"), 122.8, 251.1},
+        {q("Sprawdzający:"), 99.5, 257.4},
+        {q("Ewa Nowak"), 124.9, 257.4},
+    };
+    for (const Pozycja& p : lewe) {
+        std::optional<Fragment> f;
+        for (const Fragment& c : strona)
+            if (c.text == p.tekst && std::abs(c.top - p.top) < 1.0) f = c;
+        ASSERT_TRUE(f) << p.tekst.toStdString() << " at " << p.top;
+        EXPECT_NEAR(f->left, p.left, 1.0) << p.tekst.toStdString();
+        EXPECT_NEAR(f->top, p.top, 1.0) << p.tekst.toStdString();
+    }
+    const Pozycja srodkowe[] = {
+        {q("Laboratorium Pomiarowe Ząbki, ul. Miernicza 5"), 95.8, 2.1},
+        {q("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO"), 94.9, 8.5},
+    };
+    for (const Pozycja& p : srodkowe) {
+        const std::optional<Fragment> f = znajdz(strona, p.tekst);
+        ASSERT_TRUE(f) << p.tekst.toStdString();
+        EXPECT_NEAR((f->left + f->right) / 2, p.left, 1.0) << p.tekst.toStdString();
+        EXPECT_NEAR(f->top, p.top, 1.0) << p.tekst.toStdString();
+    }
+    EXPECT_TRUE(zawiera(strona, q("Stan ogólny: ....")));
+    EXPECT_TRUE(zawiera(strona, q("Wykres błędów wskazań")));
+    EXPECT_TRUE(zawiera(strona, q("Pomiar w górę")));
+    EXPECT_TRUE(zawiera(strona, q("Pomiar w dół")));
+
+    // Switched off, or under the chart.
+    for (const char* brak : {"Strona", "Wzorcowanie", "Pieczęć", "Niniejsze", "kierownika", "ŚWIADECTWO",
+                             "Numer świadectwa", "PRZEDMIOT", "ZGODNOŚĆ", "(brak)"})
+        EXPECT_FALSE(zawiera(strona, q(brak))) << brak;
+}
+
+TEST_F(Report, UnitLineAndAxisTitlesFollowTheGaugeUnit) {
+    struct Przypadek {
+        int czujnik;
+        const char* linia;
+        const char* os;
+        const char* dolna;
+    };
+    // Gauge 2's "MM" is neither unit: it repeats the line and the vertical
+    // title of the report before it, but its own text goes under the chart.
+    const Przypadek przypadki[] = {
+        {1, "(jednostka wymagań i błędów: 1/100000 cala)", "1/100000 cala", "cal"},
+        {0, "(jednostka wymagań i błędów: 1/1000 mm)", "1/1000 mm", "mm"},
+        {2, "(jednostka wymagań i błędów: 1/1000 mm)", "1/1000 mm", "MM"},
+    };
+    for (const Przypadek& p : przypadki) {
+        wybierz(p.czujnik);
+        const std::vector<Fragment> strona = drukuj();
+        EXPECT_TRUE(znajdz(strona, q(p.linia))) << p.czujnik;
+        EXPECT_TRUE(znajdz(strona, q(p.dolna))) << p.czujnik;
+        EXPECT_EQ(QuickReport7->QRChart1().leftAxisTitle, q(p.os)) << p.czujnik;
+        EXPECT_EQ(QuickReport7->QRChart1().bottomAxisTitle, q(p.dolna)) << p.czujnik;
+    }
+}
+
+TEST_F(Report, RequirementFlagsOffPrintADashInsteadOfTheResult) {
+    wybierz(1);  // flags 11111100000
+    const std::vector<Fragment> strona = drukuj();
+    const double wiersze[11] = {172.0, 178.3, 184.7, 191.0, 197.4, 203.7, 210.1, 216.4, 222.8, 229.1, 235.5};
+    const char* const wyniki[11] = {"-", "-", "-", "-", "-", "7", "-3", "15", "0", "10", "5"};
+    const char* const wymagania[11] = {"0,4 - 1,5", "0,71", "0,61", "38", "37", "31", "32", "33", "34", "35", "36"};
+    for (int k = 0; k < 11; ++k) {
+        auto wKolumnie = [&](double x, const char* tekst) {
+            return std::any_of(strona.begin(), strona.end(), [&](const Fragment& f) {
+                return f.text == q(tekst) && std::abs(f.left - x) < 1 && std::abs(f.top - wiersze[k]) < 1;
+            });
+        };
+        EXPECT_TRUE(wKolumnie(82.5, wyniki[k])) << "row " << k + 1;
+        EXPECT_TRUE(wKolumnie(105.8, wymagania[k])) << "row " << k + 1;
+    }
+}
+
+TEST(ReportChart, SeriesPairTheRunsAndTheRangePadsTheScale) {
+    TQuickReport7 r;
+    platform::ChartModel& m = r.QRChart1();
+    // Up: -3,7 2 12,9; down (measured in reverse): 4 5 -1.
+    reports::wypelnijWykresRaportu(m, {-3.7, 2, 12.9, -1, 5, 4}, q("0,1"));
+    ASSERT_EQ(m.series[0].points.size(), 3u);
+    ASSERT_EQ(m.series[1].points.size(), 3u);
+    const double gora[] = {-3.7, 2, 12.9}, dol[] = {4, 5, -1};
+    const char* const etykiety[] = {"0.0", "0.1", "0.2"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.series[0].points[i].y, gora[i]);
+        EXPECT_EQ(m.series[1].points[i].y, dol[i]);
+        EXPECT_EQ(m.series[0].points[i].x, i);
+        EXPECT_EQ(m.series[0].points[i].label, q(etykiety[i]));
+    }
+    // max 12 and min -3, truncated toward zero; a tenth of 15 each way.
+    ASSERT_EQ(m.series[2].points.size(), 2u);
+    EXPECT_FLOAT_EQ(m.series[2].points[0].y, -4.5);
+    EXPECT_FLOAT_EQ(m.series[2].points[1].y, 13.5);
+
+    // Nothing measured: an empty chart, and the step is not needed.
+    EXPECT_NO_THROW(reports::wypelnijWykresRaportu(m, {}, QString()));
+    for (const auto& s : m.series) EXPECT_TRUE(s.points.empty());
+    // A point to label needs a step that is a number.
+    EXPECT_THROW(reports::wypelnijWykresRaportu(m, {1, 2}, QString()), platform::EConvertError);
+}
+
+TEST_F(Report, EmptySeriesStillGivesTheReport) {
+    wybierz(0);
+    Odchylki.clear();
+    const std::vector<Fragment> strona = drukuj();
+    EXPECT_TRUE(znajdz(strona, q("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO")));
+    EXPECT_TRUE(zawiera(strona, q("Wykres błędów wskazań")));
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+}
+
+TEST_F(Report, NoCheckOrNoGaugeStopsBeforeThePreview) {
+    Form1->Button5->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text, q("Nie wybrano sprawdzenia z listy"));
+    EXPECT_EQ(okna.messages[0].title, q("Ostrzeżenie"));
+    EXPECT_EQ(okna.messages[0].icon, platform::Icon::None);
+
+    // The check list keeps the gauge's checks once the gauge is deselected:
+    // the empty step cannot label the chart's first point.
+    wybierz(0);
+    Form1->ListView1->clearSelection();
+    Form1->ListView2->selectRow(0);
+    ASSERT_EQ(Form1->ListView2->selectedRow(), 0);
+    okna.messages.clear();
+    Form1->Button5->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text, q("'' nie jest prawidłową wartością zmiennoprzecinkową."));
+    EXPECT_EQ(okna.messages[0].icon, platform::Icon::Error);
+    EXPECT_TRUE(okna.previews.empty());
+    EXPECT_FALSE(Form1->podgladRaportu);
+}
+
+TEST_F(Report, HeaderIsTheFirstLineOfZmienneDecoded) {
+    const QByteArray dlugi = QByteArray(5000, 'x');
+    QByteArray zaszyfrowany = dlugi;
+    for (char& c : zaszyfrowany) c = char(c ^ reports::kKluczNaglowka);
+    struct Przypadek {
+        const char* nazwa;
+        std::optional<QByteArray> plik;
+        QString naglowek;
+    };
+    const Przypadek przypadki[] = {
+        {"first line only", reports::zaszyfrujNaglowek(q("Firma Łódź")) + "\r\n" + reports::zaszyfrujNaglowek("B"),
+         q("Firma Łódź")},
+        {"empty first line", QByteArray("\r\nabc"), QString()},
+        {"no line end", reports::zaszyfrujNaglowek(q("Bez końca")), q("Bez końca")},
+        {"5000 bytes", zaszyfrowany + "\r\n", QString(4095, QLatin1Char('x'))},
+        {"up to a zero byte", reports::zaszyfrujNaglowek("AB") + '\0' + reports::zaszyfrujNaglowek("CD"), q("AB")},
+        {"missing", std::nullopt, QString()},
+    };
+    for (const Przypadek& p : przypadki) {
+        if (p.plik)
+            dane.write("zmienne.tvr", *p.plik);
+        else
+            QFile::remove(dane.path("zmienne.tvr"));
+        okna.messages.clear();
+        wybierz(0);
+        Form1->Button5->click();
+        EXPECT_EQ(QuickReport7->Caption(q("QRLabel3")), p.naglowek) << p.nazwa;
+        if (p.plik) {
+            EXPECT_TRUE(okna.messages.empty()) << p.nazwa;
+        } else {
+            ASSERT_EQ(okna.messages.size(), 1u);
+            EXPECT_EQ(okna.messages[0].text, q("Nie można otworzyć pliku zmienne.tvr"));
+            EXPECT_EQ(okna.messages[0].title, q("Tarvena"));
+            EXPECT_EQ(okna.messages[0].icon, platform::Icon::None);
+        }
+    }
+    // The report goes on after the message.
+    EXPECT_EQ(okna.previews.size(), std::size(przypadki));
+}
+
+TEST_F(Report, LongHeaderWrapsInsideTheFrame) {
+    QString naglowek;
+    for (int i = 0; i < 16; ++i) naglowek += q("Laboratorium%1 ").arg(i);
+    dane.write("zmienne.tvr", reports::zaszyfrujNaglowek(naglowek.trimmed()));
+    wybierz(0);
+    const std::vector<Fragment> strona = drukuj();
+    int slow = 0;
+    for (const Fragment& f : strona) {
+        if (!f.text.contains(q("Laboratorium"))) continue;
+        if (!f.text.contains(QLatin1Char(' '))) ++slow;
+        EXPECT_GT(f.left, 0.0) << f.text.toStdString();
+        EXPECT_LT(f.right, 190.8) << f.text.toStdString();
+        // Wrapped lines stay above the title.
+        EXPECT_LT(f.top, 8.5) << f.text.toStdString();
+    }
+    EXPECT_EQ(slow, 16);
+}
+
+TEST_F(Report, ClosingThePreviewLeavesTheListsAsTheyWere) {
+    wybierz(1);
+    const int czujnikow = Form1->ListView1->rowCount();
+    bool wPodgladzie = false;
+    okna.whilePreviewOpen = [&](const platform::PrintDocument&) { wPodgladzie = Form1->podgladRaportu; };
+    Form1->Button5->click();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    EXPECT_TRUE(wPodgladzie);
+    // The main window is activated again as the preview closes.
+    QEvent aktywacja(QEvent::ActivationChange);
+    QApplication::sendEvent(Form1, &aktywacja);
+    EXPECT_FALSE(Form1->podgladRaportu);
+    EXPECT_EQ(Form1->ListView1->rowCount(), czujnikow);
+    EXPECT_EQ(Form1->ListView1->selectedRow(), 1);
+    EXPECT_EQ(Form1->ListView2->selectedRow(), 0);
+}
+
+TEST_F(Report, PreviewWindowSavesThePageAsPdf) {
+    wybierz(0);
+    okna.whilePreviewOpen = [this](const platform::PrintDocument& d) {
+        const QString plik = katalog.filePath(QStringLiteral("zapis.pdf"));
+        okna.saveAsNext(plik);
+        QWidget* okno = nullptr;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) okno = w;
+            ASSERT_TRUE(okno);
+            EXPECT_TRUE(okno->isMaximized());
+            QAction* zapisz = nullptr;
+            for (QAction* a : okno->findChildren<QAction*>())
+                if (a->text() == q("Zapisz PDF")) zapisz = a;
+            ASSERT_TRUE(zapisz);
+            EXPECT_EQ(zapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+            zapisz->trigger();
+            okno->close();
+        });
+        // The real window, shown offscreen, as the program shows it.
+        platform::showRealPrintPreview(d);
+        ASSERT_EQ(okna.saveRequests.size(), 1u);
+        EXPECT_EQ(okna.saveRequests[0].fileName, q("R-0-2026"));
+        EXPECT_EQ(okna.saveRequests[0].defaultExt, q(".pdf"));
+        EXPECT_TRUE(znajdz(czytajPdf(plik), q("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO")));
+    };
+    Form1->Button5->click();
+    EXPECT_EQ(okna.previews.size(), 1u);
+}
+
+}  // namespace
