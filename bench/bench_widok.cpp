@@ -6,6 +6,7 @@
 // Usage: bench_widok [repetitions]   (offscreen unless QT_QPA_PLATFORM is set)
 
 #include "KomunikatyNaKonsole.h"
+#include "SeriaPomiarowa.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
 #include "check/Obliczenia.h"
@@ -46,20 +47,6 @@ czujnikRecord czujnik(const char* nr, const char* zakres, const char* naObrot, c
         *w = QStringLiteral("10");
     c.czekboksy = QStringLiteral("11111111111");
     return c;
-}
-
-// A plausible check: a slow wave of a few micrometres, the downward run a
-// little below the upward one.
-TOdchylki seria(int n) {
-    TOdchylki o(n);
-    const int m = n / 2;
-    for (int i = 0; i < m; ++i) {
-        const double fala = std::round(6 * std::sin(i * 0.05) + 2 * std::sin(i * 0.7));
-        o[i] = fala;
-        o[n - 1 - i] = fala - 2 - (i % 7 == 3);
-    }
-    if (n % 2) o[m] = 0;
-    return o;
 }
 
 struct Pomiar {

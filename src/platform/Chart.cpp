@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QHash>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -253,8 +254,14 @@ ChartLayout layoutChart(const ChartModel& model, const QRectF& area, double pixe
     std::vector<double> categoryWidths;
     double widestCategory = 0;
     if (categories) {
+        // A long series repeats label texts of few shapes: each distinct text
+        // is measured once.
+        QHash<QString, double> measured;
+        categoryWidths.reserve(categories->points.size());
         for (const auto& p : categories->points) {
-            categoryWidths.push_back(labelMetrics.horizontalAdvance(p.label));
+            auto it = measured.constFind(p.label);
+            if (it == measured.constEnd()) it = measured.insert(p.label, labelMetrics.horizontalAdvance(p.label));
+            categoryWidths.push_back(*it);
             widestCategory = std::max(widestCategory, categoryWidths.back());
         }
     }
