@@ -1,8 +1,8 @@
 #include "platform/Chart.h"
 
 #include <QFontMetricsF>
-#include <QPaintDevice>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 
