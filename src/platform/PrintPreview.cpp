@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace platform {
 namespace {
@@ -27,7 +30,7 @@ QPrinter& sharedPrinter() {
 
 class PreviewWindow : public QWidget {
 public:
-    explicit PreviewWindow(const PrintDocument& document) : document_(document) {
+    explicit PreviewWindow(const PrintDocument& document) : base_(document), document_(document) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         setWindowTitle(document.title);
         QPrinter& printer = sharedPrinter();
@@ -66,10 +69,31 @@ public:
             if (dialog.exec() == QDialog::Accepted) printDocument(document_, sharedPrinter());
         });
         add(QStringLiteral("Zapisz PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
+        if (!base_.variants.isEmpty()) {
+            tools->addSeparator();
+            wariant_ = new QComboBox(tools);
+            wariant_->setObjectName(QStringLiteral("Wariant"));
+            wariant_->addItems(base_.variants);
+            wariant_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            tools->addWidget(wariant_);
+            connect(wariant_, &QComboBox::activated, this, guarded([this](int i) { pokaz(i); }));
+        }
+        for (const auto& [text, run] : base_.commands)
+            add(text, QKeySequence(), [this, run = run] {
+                run();
+                pokaz(wariant_ ? wariant_->currentIndex() : 0);
+            });
         tools->addSeparator();
         add(QStringLiteral("Zamknij"), QKeySequence(), [this] { close(); });
         layout->addWidget(tools);
         layout->addWidget(view_);
+    }
+
+    // Shows form i of the document, built anew.
+    void pokaz(int i) {
+        document_ = base_.variant ? base_.variant(i) : base_;
+        view_->updatePreview();
+        if (!document_.warning.isEmpty() && ostrzezone_.insert(i).second) ShowWarning(document_.warning);
     }
 
     void runUntilClosed() {
@@ -98,8 +122,11 @@ private:
         if (!writePdf(document_, plik)) ShowMessage(QStringLiteral("Nie można zapisać pliku ") + plik);
     }
 
-    const PrintDocument& document_;
+    const PrintDocument base_;
+    PrintDocument document_;  // the form on show, printed and saved
     QPrintPreviewWidget* view_;
+    QComboBox* wariant_ = nullptr;
+    std::set<int> ostrzezone_;
     QEventLoop loop_;
 };
 

@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -64,6 +65,32 @@ QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band,
     return QRectF(left, item.box.top(), w, h);
 }
 
+// The whole lines of the wrapped text that fit within `height` mm, joined by
+// line ends so that they wrap alike when painted; false when none was left out.
+bool clipText(const ReportItem& item, const QString& text, double width, double height, QString& kept) {
+    const double perMm = kMeasureDpi / kMmPerInch;
+    QStringList lines;
+    double bottom = 0;
+    bool cut = false;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, item.font, &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width * perMm);
+            bottom += line.height() / perMm;
+            if (bottom > height) cut = true;
+            if (!cut) lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (cut) break;
+    }
+    kept = lines.join(QLatin1Char('\n'));
+    return cut;
+}
+
 }  // namespace
 
 ReportItem& ReportBand::item(const QString& name) {
@@ -87,6 +114,11 @@ std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& 
         if (isText(item.kind)) {
             p.text = itemText(item, today);
             p.rect = textRect(item, p.text, band.size, p.font);
+            if (item.clipHeight > 0 && p.rect.height() > item.clipHeight) {
+                const double width = band.size.width() - kInsetMm - item.box.left();
+                p.cut = clipText(item, p.text, width, item.clipHeight, p.text);
+                p.rect = textRect(item, p.text, band.size, p.font);
+            }
         }
         out.push_back(p);
     }

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ struct ReportItem {
     // A text that wraps to more than this height (mm) is set smaller, down
     // to kSmallestReportPoints, so that it keeps to its place; 0: no limit.
     double maxHeight = 0;
+    // A text that wraps to more than this height (mm) keeps only the whole
+    // lines that fit, so it never runs into the item below; 0: no limit.
+    double clipHeight = 0;
     Qt::PenStyle pen = Qt::SolidLine;
     bool enabled = true;
     std::shared_ptr<ChartModel> chart;  // kind Chart
@@ -53,7 +57,8 @@ struct PlacedReportItem {
     int item;     // index into ReportBand::items
     QRectF rect;  // mm from the band's corner, as painted
     QString text;
-    QFont font;  // the item's, or a smaller one that fits its maxHeight
+    QFont font;        // the item's, or a smaller one that fits its maxHeight
+    bool cut = false;  // lines were left out to keep within clipHeight
 };
 
 // Only the enabled items; text items sized to their text, wrapped at the
@@ -75,6 +80,17 @@ struct PrintDocument {
     // Paints page `page` (from 0) with the origin at the printable area's corner.
     std::function<void(QPainter&, int page)> paintPage;
     QString pdfFileName;  // offered by "Zapisz PDF"
+
+    // Other forms of the same document that the preview lets the user switch
+    // between, the first being this one; variant(i) builds form i anew, so it
+    // shows what was edited meanwhile. Empty: this document alone.
+    QStringList variants;
+    std::function<PrintDocument(int)> variant;
+    // The preview's commands beyond its own; the form on show is built again
+    // after one has run.
+    std::vector<std::pair<QString, std::function<void()>>> commands;
+    // Told once a preview, the first time this form is shown in it.
+    QString warning;
 };
 
 // Every page of the document into a PDF file; false when it cannot be written.

@@ -3,6 +3,7 @@
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
+#include "reports/Unit8.h"
 
 #include <QPainter>
 
@@ -223,15 +224,36 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
     }
 }
 
-platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
+namespace {
+
+platform::PrintDocument strona(const platform::ReportBand& band, const QString& pdfFileName) {
     platform::PrintDocument d;
-    d.title = ReportTitle();
+    d.title = TQuickReport7::ReportTitle();
     d.layout = platform::a4PortraitLayout(10);
     d.pageCount = 1;
-    // A copy: the preview shows the report as it was when it opened.
-    const platform::ReportBand band = Band;
     d.paintPage = [band](QPainter& painter, int) { platform::paintReport(painter, band); };
     d.pdfFileName = pdfFileName;
+    return d;
+}
+
+}  // namespace
+
+platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
+    // A copy: the preview shows the check as it was when it opened.
+    const platform::ReportBand band = Band;
+    platform::PrintDocument d = strona(band, pdfFileName);
+    d.variants = QStringList{q("Raport kontroli"), q("Świadectwo wzorcowania")};
+    const auto wariant = [band, pdfFileName](int i) {
+        if (i != reports::kSwiadectwo) return strona(band, pdfFileName);
+        QStringList obciete;
+        platform::PrintDocument s = strona(reports::swiadectwo(band, Form8->ZapisaneTeksty(), &obciete), pdfFileName);
+        if (!obciete.isEmpty())
+            s.warning = q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
+                            .arg(obciete.join(QStringLiteral(", ")));
+        return s;
+    };
+    d.variant = wariant;
+    d.commands.push_back({q("Treść świadectwa…"), [] { Form8->Edytuj(); }});
     return d;
 }
 
@@ -274,6 +296,34 @@ std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki
     for (int k = 0; k < 5; ++k) out[k] = parametry[k];
     for (int k = 0; k < 6; ++k) out[5 + k] = QString::number(wyniki[k]);
     return out;
+}
+
+platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
+                                QStringList* obciete) {
+    platform::ReportBand b = raport;
+    b.item(q("QRChart1")).enabled = false;
+    b.item(q("QRLabel1")).text = q("ŚWIADECTWO WZORCOWANIA");
+    b.item(q("QRLabel10")).text = q("WYNIKI WZORCOWANIA");
+    b.item(q("QRLabel5")).text = q("Numer świadectwa:");
+    for (const char* on :
+         {"QRLabel7", "QRLabel8", "QRLabel9", "QRLabel23", "QRLabel24", "QRMemo2", "QRMemo19", "QRShape4"})
+        b.item(q(on)).enabled = true;
+    // The design puts the signatures where the identification block is: the
+    // certificate names the gauge in its own texts instead.
+    for (int k = 50; k <= 64; ++k) b.item(q("QRLabel%1").arg(k)).enabled = false;
+    // Each text reaches down to the next heading; the last one as far as the design's box.
+    const double dol[kLiczbaTekstow] = {46.6, 63.5, 82.5, 93.1, 124.9, 135.5, 135.5 + 21.4};
+    for (int k = 0; k < kLiczbaTekstow; ++k) {
+        platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
+        blok.text = teksty[k];
+        blok.clipHeight = dol[k] - blok.box.top();
+    }
+    if (obciete) {
+        for (const platform::PlacedReportItem& p : platform::layoutReport(b, QDate::currentDate()))
+            for (const PoleSwiadectwa& pole : kPolaSwiadectwa)
+                if (p.cut && b.items[p.item].name == q(pole.blok)) *obciete << q(pole.podpis);
+    }
+    return b;
 }
 
 QString nazwaPlikuRaportu(const QString& numer) {

@@ -5,6 +5,7 @@
 
 #include "check/CheckTypes.h"
 #include "platform/Report.h"
+#include "reports/TrescSwiadectwa.h"
 
 #include <QObject>
 
@@ -24,7 +25,9 @@ public:
     platform::ChartModel& QRChart1() { return *Band.item(QStringLiteral("QRChart1")).chart; }
 
     // The page as a document: A4 portrait, 10 mm margins, the band at the
-    // printable area's corner; "Zapisz PDF" offers pdfFileName.
+    // printable area's corner; "Zapisz PDF" offers pdfFileName. The control
+    // report, with the certificate of the same check as its other variant
+    // (its texts those saved in "Treść świadectwa", edited from the preview).
     platform::PrintDocument Document(const QString& pdfFileName) const;
     // The standard preview, through the dialog seam; returns when it closes.
     void Preview(const QString& pdfFileName) const;
@@ -43,6 +46,16 @@ void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchyl
 
 // The results column of the eleven rows: parameters, then the whole-number results.
 std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki);
+
+// The variants of the report as the preview offers them.
+inline constexpr int kRaportKontroli = 0;
+inline constexpr int kSwiadectwo = 1;
+
+// The certificate made of a band filled for the control report: the design's
+// titles and signatures, the texts beside their headings (each cut at the
+// next heading), no chart. `obciete` gets the labels of the texts cut.
+platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
+                                QStringList* obciete = nullptr);
 
 // A document number as a file name: characters no file name may hold become '-'.
 QString nazwaPlikuRaportu(const QString& numer);

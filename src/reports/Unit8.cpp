@@ -21,36 +21,16 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Treść świadectwa"));
     platform::setFormLook(this);
 
-    // Neutral samples: each lab writes its own before a certificate is made.
-    const struct {
-        QPlainTextEdit** memo;
-        const char* nazwa;
-        const char* podpis;
-        const char* tekst;
-    } pola[] = {
-        {&Memo1, "Memo1", "Przedmiot spr./wzorc.",
-         "Czujnik zegarowy o zakresie pomiarowym podanym w tabeli, z działką elementarną podaną w tabeli."},
-        {&Memo3, "Memo3", "Zgłaszający", "(nazwa i adres zgłaszającego)"},
-        {&Memo4, "Memo4", "Metoda spr./wzorc.",
-         "Sprawdzenie wykonano według krajowej instrukcji sprawdzania czujników zegarowych, przez porównanie "
-         "wskazań czujnika ze wskazaniami głowicy mikrometrycznej."},
-        {&Memo5, "Memo5", "Warunki środowiskowe", "Temperatura: ........ °C\nWilgotność względna: ........ %"},
-        {&Memo6, "Memo6", "Spójność pomiarowa",
-         "Głowica mikrometryczna nr fabr. ........, świadectwo wzorcowania nr ........, zapewniająca spójność "
-         "pomiarową z państwowym wzorcem jednostki długości."},
-        {&Memo7, "Memo7", "Niepewność pomiaru",
-         "Niepewność rozszerzona: U = ........ przy współczynniku rozszerzenia k = 2 i poziomie ufności "
-         "około 95 %."},
-        {&Memo8, "Memo8", "Zgodność z wymaganiami",
-         "Czujnik spełnia wymagania podane w tabeli wyników w zakresie sprawdzonych parametrów."},
-    };
+    QPlainTextEdit** memo[reports::kLiczbaTekstow] = {&Memo1, &Memo3, &Memo4, &Memo5, &Memo6, &Memo7, &Memo8};
+    zapisane_ = reports::przykladoweTekstySwiadectwa();
     int y = 8;
-    for (const auto& p : pola) {
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
+        const reports::PoleSwiadectwa& p = reports::kPolaSwiadectwa[k];
         platform::makeLabel(this, QString::fromUtf8(p.podpis), 8, y + 2);
-        auto* memo = new QPlainTextEdit(QString::fromUtf8(p.tekst), this);
-        memo->setObjectName(QString::fromLatin1(p.nazwa));
-        memo->setGeometry(144, y, kSzerokosc - 152, kWysokoscMemo);
-        *p.memo = memo;
+        auto* edycja = new QPlainTextEdit(zapisane_[k], this);
+        edycja->setObjectName(QString::fromLatin1(p.memo));
+        edycja->setGeometry(144, y, kSzerokosc - 152, kWysokoscMemo);
+        *memo[k] = edycja;
         y += kOdstep;
     }
     Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
@@ -58,7 +38,42 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
     Button2->setGeometry(kSzerokosc / 2 + 9, y + 4, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     platform::setFixedClientSize(this, kSzerokosc, y + 37);
+}
+
+reports::TekstySwiadectwa TForm8::Teksty() const {
+    const QPlainTextEdit* const memo[reports::kLiczbaTekstow] = {Memo1, Memo3, Memo4, Memo5, Memo6, Memo7, Memo8};
+    reports::TekstySwiadectwa out;
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) out[k] = memo[k]->toPlainText();
+    return out;
+}
+
+void TForm8::UstawTeksty(const reports::TekstySwiadectwa& teksty) {
+    QPlainTextEdit* const memo[reports::kLiczbaTekstow] = {Memo1, Memo3, Memo4, Memo5, Memo6, Memo7, Memo8};
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) memo[k]->setPlainText(teksty[k]);
+}
+
+const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
+    if (!wczytane_) {
+        // Once a run: a missing file is reported once, then the samples stand in.
+        wczytane_ = true;
+        reports::wczytajTrescSwiadectwa(zapisane_);
+    }
+    return zapisane_;
+}
+
+int TForm8::Edytuj() {
+    // What was typed and then cancelled is not shown again.
+    UstawTeksty(ZapisaneTeksty());
+    return platform::runModal(*this);
+}
+
+void TForm8::Button1Click() {
+    const reports::TekstySwiadectwa teksty = Teksty();
+    if (!reports::zapiszTrescSwiadectwa(teksty)) return;
+    zapisane_ = teksty;
+    wczytane_ = true;
+    done(platform::mrOk);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The certificate texts dialog: the descriptions a calibration certificate
-// would print beside its headings. Nothing opens it yet.
+// The certificate texts dialog: the descriptions the calibration certificate
+// prints beside its headings, kept in swiadect.tvr.
+
+#include "reports/TrescSwiadectwa.h"
 
 #include <QDialog>
 
@@ -22,6 +24,23 @@ public:
     QPlainTextEdit* Memo8;  // Zgodność z wymaganiami
     QPushButton* Button1;   // "&Zapisz": OK
     QPushButton* Button2;   // "&Anuluj": Cancel
+
+    // The memos' texts, in the order of reports::kPolaSwiadectwa.
+    reports::TekstySwiadectwa Teksty() const;
+    void UstawTeksty(const reports::TekstySwiadectwa& teksty);
+
+    // The texts as last saved, read from swiadect.tvr the first time they are
+    // needed in a run (its message and the sample texts when that fails).
+    const reports::TekstySwiadectwa& ZapisaneTeksty();
+    // Runs the dialog on the saved texts; returns its modal result.
+    int Edytuj();
+
+private:
+    // "&Zapisz": closes only once the texts are in the file.
+    void Button1Click();
+
+    reports::TekstySwiadectwa zapisane_;
+    bool wczytane_ = false;
 };
 
 extern TForm8* Form8;

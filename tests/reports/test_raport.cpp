@@ -6,14 +6,18 @@
 #include "platform/Grids.h"
 #include "platform/PrintPreview.h"
 #include "reports/NaglowekRaportu.h"
+#include "reports/TrescSwiadectwa.h"
 #include "reports/Unit7.h"
+#include "reports/Unit8.h"
 #include "support/AppFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -439,6 +443,195 @@ TEST_F(Report, PreviewWindowSavesThePageAsPdf) {
     };
     Form1->Button5->click();
     EXPECT_EQ(okna.previews.size(), 1u);
+}
+
+// The certificate's texts as typed into "Treść świadectwa" and saved.
+void zapiszTresc(const reports::TekstySwiadectwa& teksty) {
+    Form8->UstawTeksty(teksty);
+    Form8->Button1->click();
+}
+
+reports::TekstySwiadectwa tekstyProby() {
+    reports::TekstySwiadectwa t;
+    const char* const teksty[reports::kLiczbaTekstow] = {"Czujnik zegarowy G-0",
+                                                         "Firma Zgłaszająca sp. z o.o.",
+                                                         "Metoda; wg instrukcji\nwiersz drugi\nwiersz trzeci",
+                                                         "Temperatura 20 °C",
+                                                         "Głowica nr 123",
+                                                         "U = 2 µm",
+                                                         "Spełnia wymagania"};
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) t[k] = q(teksty[k]);
+    return t;
+}
+
+TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
+    wybierz(0);
+    okna.onNextModal([](QDialog&) {
+        zapiszTresc(tekstyProby());
+        return platform::mrNone;
+    });
+    ASSERT_EQ(Form8->Edytuj(), platform::mrOk);
+    // The next run reads them back from swiadect.tvr.
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    wybierz(0);
+    okna.messages.clear();
+    const std::vector<Fragment> raport = drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    const platform::PrintDocument& d = okna.previews[0];
+    EXPECT_EQ(d.variants, QStringList({q("Raport kontroli"), q("Świadectwo wzorcowania")}));
+    const platform::PrintDocument s = d.variant(reports::kSwiadectwo);
+    EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+    EXPECT_EQ(s.pdfFileName, q("R-0-2026"));
+    const std::vector<Fragment> strona = pdf(s);
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+
+    struct Pozycja {
+        const char* tekst;
+        double left, top;
+    };
+    const Pozycja lewe[] = {
+        {"Numer świadectwa:", 65.6, 19.1},
+        {"R/0/2026", 99.5, 19.1},
+        {"Strona: 1/1", 167.2, 19.1},
+        {"PRZEDMIOT", 4.2, 27.5},
+        {"Czujnik zegarowy G-0", 38.1, 27.5},
+        {"ZGŁASZAJĄCY", 4.2, 46.6},
+        {"Firma Zgłaszająca sp. z o.o.", 38.1, 46.6},
+        {"METODA", 4.2, 63.5},
+        {"Metoda; wg instrukcji", 38.1, 63.5},
+        {"WARUNKI", 4.2, 82.5},
+        {"Temperatura 20 °C", 38.1, 82.5},
+        {"DATA WYKONANIA", 4.2, 93.1},
+        {"01.02.2026", 38.1, 93.1},
+        {"SPÓJNOŚĆ", 4.2, 103.7},
+        {"Głowica nr 123", 38.1, 103.7},
+        {"NIEPEWNOŚĆ", 4.2, 124.9},
+        {"U = 2 µm", 38.1, 124.9},
+        {"ZGODNOŚĆ", 4.2, 135.5},
+        {"Spełnia wymagania", 38.1, 135.5},
+        {"WYNIKI WZORCOWANIA", 4.2, 158.8},
+        {"(jednostka wymagań i błędów: 1/1000 mm)", 76.2, 158.2},
+        {"Nacisk pomiarowy - wartość maksymalna [N]", 6.3, 172.0},
+        {"1,2", 82.5, 172.0},
+        {"0,4 - 1,5", 105.8, 172.0},
+        {"Wzorcowanie wykonał:", 4.2, 243.9},
+        {"Ewa Nowak", 44.5, 243.9},
+        {"Pieczęć laboratorium", 76.2, 250.3},
+        {"Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.", 46.6, 267.2},
+    };
+    for (const Pozycja& p : lewe) {
+        std::optional<Fragment> f;
+        for (const Fragment& c : strona)
+            if (c.text == q(p.tekst) && std::abs(c.top - p.top) < 1.0) f = c;
+        ASSERT_TRUE(f) << p.tekst << " at " << p.top;
+        EXPECT_NEAR(f->left, p.left, 1.0) << p.tekst;
+    }
+    // The memo's second and third lines follow its first, above the next heading.
+    const std::optional<Fragment> drugi = znajdz(strona, q("wiersz drugi"));
+    const std::optional<Fragment> trzeci = znajdz(strona, q("wiersz trzeci"));
+    ASSERT_TRUE(drugi && trzeci);
+    EXPECT_NEAR(drugi->left, 38.1, 1.0);
+    EXPECT_GT(drugi->top, 63.5 + 2);
+    EXPECT_GT(trzeci->top, drugi->top + 2);
+    EXPECT_LT(trzeci->top, 82.5);
+    const std::pair<const char*, double> srodkowe[] = {{"ŚWIADECTWO WZORCOWANIA", 94.9},
+                                                       {"kierownika laboratorium", 158.2}};
+    for (const auto& [tekst, x] : srodkowe) {
+        const std::optional<Fragment> f = znajdz(strona, q(tekst));
+        ASSERT_TRUE(f) << tekst;
+        EXPECT_NEAR((f->left + f->right) / 2, x, 1.0) << tekst;
+    }
+    for (const char* brak :
+         {"Wykres błędów wskazań", "Pomiar w górę", "RAPORT KONTROLI", "Numer raportu", "WYNIKI KONTROLI", "(brak)"})
+        EXPECT_FALSE(zawiera(strona, q(brak))) << brak;
+
+    // The control report is as it was, before and after the certificate.
+    auto teksty = [](const std::vector<Fragment>& f) {
+        QStringList out;
+        for (const Fragment& x : f)
+            out << QStringLiteral("%1@%2,%3").arg(x.text).arg(x.left, 0, 'f', 1).arg(x.top, 0, 'f', 1);
+        return out;
+    };
+    EXPECT_EQ(teksty(pdf(d.variant(reports::kRaportKontroli))), teksty(raport));
+    EXPECT_EQ(teksty(drukuj()), teksty(raport));
+}
+
+TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
+    wybierz(0);
+    reports::TekstySwiadectwa t = tekstyProby();
+    // Room for two lines only before "DATA WYKONANIA".
+    t[3] = q("linia pierwsza\nlinia druga\nlinia trzecia\nlinia czwarta");
+    QString dlugi;
+    for (int i = 0; i < 60; ++i) dlugi += q("słowo%1 ").arg(i);
+    t[6] = dlugi;
+    dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
+    drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
+    // Both the short room of the conditions and the last block overflow.
+    EXPECT_EQ(s.warning.toStdString(),
+              "Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Warunki "
+              "środowiskowe, Zgodność z wymaganiami.");
+    const std::vector<Fragment> strona = pdf(s);
+    EXPECT_TRUE(znajdz(strona, q("linia pierwsza")));
+    EXPECT_FALSE(zawiera(strona, q("linia czwarta")));
+    for (const Fragment& f : strona) {
+        if (f.text.startsWith(q("linia"))) EXPECT_LT(f.top + 3.5, 93.1) << f.text.toStdString();
+        // The last block wraps within the band, above "WYNIKI WZORCOWANIA".
+        if (f.text.startsWith(q("słowo"))) {
+            EXPECT_LT(f.right, 190.0) << f.text.toStdString();
+            EXPECT_LT(f.top, 158.8 - 3.5) << f.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(znajdz(strona, q("DATA WYKONANIA")));
+    EXPECT_TRUE(znajdz(strona, q("WYNIKI WZORCOWANIA")));
+}
+
+TEST_F(Report, PreviewSwitchesToTheCertificateAndEditsItsTexts) {
+    dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(reports::przykladoweTekstySwiadectwa()));
+    wybierz(0);
+    okna.whilePreviewOpen = [this](const platform::PrintDocument& d) {
+        const QString plik = katalog.filePath(QStringLiteral("swiadectwo.pdf"));
+        QTimer::singleShot(0, [&] {
+            QWidget* okno = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) okno = w;
+            ASSERT_TRUE(okno);
+            auto* wariant = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
+            ASSERT_TRUE(wariant);
+            // The control report each time the preview opens.
+            EXPECT_EQ(wariant->currentText(), q("Raport kontroli"));
+            wariant->setCurrentIndex(reports::kSwiadectwo);
+            emit wariant->activated(reports::kSwiadectwo);
+            QAction* tresc = nullptr;
+            QAction* zapisz = nullptr;
+            for (QAction* a : okno->findChildren<QAction*>()) {
+                if (a->text() == q("Treść świadectwa…")) tresc = a;
+                if (a->text() == q("Zapisz PDF")) zapisz = a;
+            }
+            ASSERT_TRUE(tresc && zapisz);
+            okna.onNextModal([](QDialog&) {
+                Form8->Memo8->setPlainText(q("Zgodny; z wymaganiami"));
+                Form8->Button1->click();
+                return platform::mrNone;
+            });
+            tresc->trigger();
+            okna.saveAsNext(plik);
+            zapisz->trigger();
+            okno->close();
+        });
+        platform::showRealPrintPreview(d);
+        EXPECT_EQ(okna.modalRuns, QStringList{q("Form8")});
+        const std::vector<Fragment> strona = czytajPdf(plik);
+        EXPECT_TRUE(znajdz(strona, q("ŚWIADECTWO WZORCOWANIA")));
+        EXPECT_TRUE(znajdz(strona, q("Zgodny; z wymaganiami")));
+    };
+    Form1->Button5->click();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    EXPECT_TRUE(dane.read("swiadect.tvr").contains("Memo8;Zgodny\\s z wymaganiami;\r\n"));
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 }
 
 }  // namespace

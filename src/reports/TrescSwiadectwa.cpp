@@ -1,0 +1,161 @@
+#include "reports/TrescSwiadectwa.h"
+
+#include "platform/Cp1250.h"
+#include "platform/DataFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/StoredText.h"
+#include "platform/TextFiles.h"
+
+#include <QList>
+
+namespace reports {
+
+const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa = {{
+    {"Memo1", "Przedmiot spr./wzorc.", "QRMemo11"},
+    {"Memo3", "Zgłaszający", "QRMemo13"},
+    {"Memo4", "Metoda spr./wzorc.", "QRMemo14"},
+    {"Memo5", "Warunki środowiskowe", "QRMemo15"},
+    {"Memo6", "Spójność pomiarowa", "QRMemo17"},
+    {"Memo7", "Niepewność pomiaru", "QRMemo18"},
+    {"Memo8", "Zgodność z wymaganiami", "QRMemo19"},
+}};
+
+TekstySwiadectwa przykladoweTekstySwiadectwa() {
+    // Neutral samples: each lab writes its own before a certificate is made.
+    const char* const teksty[kLiczbaTekstow] = {
+        "Czujnik zegarowy o zakresie pomiarowym podanym w tabeli, z działką elementarną podaną w tabeli.",
+        "(nazwa i adres zgłaszającego)",
+        "Sprawdzenie wykonano według krajowej instrukcji sprawdzania czujników zegarowych, przez porównanie "
+        "wskazań czujnika ze wskazaniami głowicy mikrometrycznej.",
+        "Temperatura: ........ °C\nWilgotność względna: ........ %",
+        "Głowica mikrometryczna nr fabr. ........, świadectwo wzorcowania nr ........, zapewniająca spójność "
+        "pomiarową z państwowym wzorcem jednostki długości.",
+        "Niepewność rozszerzona: U = ........ przy współczynniku rozszerzenia k = 2 i poziomie ufności około 95 %.",
+        "Czujnik spełnia wymagania podane w tabeli wyników w zakresie sprawdzonych parametrów.",
+    };
+    TekstySwiadectwa out;
+    for (int k = 0; k < kLiczbaTekstow; ++k) out[k] = QString::fromUtf8(teksty[k]);
+    return out;
+}
+
+QString zakodujTekstSwiadectwa(const QString& tekst) {
+    QString out;
+    out.reserve(tekst.size());
+    for (const QChar c : tekst) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char(';'))
+            out += QLatin1String("\\s");
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<QString> odkodujTekstSwiadectwa(const QString& zakodowany) {
+    QString out;
+    out.reserve(zakodowany.size());
+    for (qsizetype i = 0; i < zakodowany.size(); ++i) {
+        const QChar c = zakodowany.at(i);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i == zakodowany.size()) return std::nullopt;
+        switch (zakodowany.at(i).unicode()) {
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case 's':
+                out += QLatin1Char(';');
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty) {
+    QByteArray out = QByteArray(kNaglowekSwiadectwa) + platform::kLineEnd + kKolumnySwiadectwa + platform::kLineEnd;
+    for (int k = 0; k < kLiczbaTekstow; ++k)
+        out += QByteArray(kPolaSwiadectwa[k].memo) + ';' + platform::toCp1250(zakodujTekstSwiadectwa(teksty[k])) + ';' +
+               platform::kLineEnd;
+    return out;
+}
+
+OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty) {
+    QList<QByteArray> linie = plik.split('\n');
+    for (QByteArray& l : linie)
+        if (l.endsWith('\r')) l.chop(1);
+    if (linie.isEmpty() || linie[0] != kNaglowekSwiadectwa) return OdczytSwiadectwa::ZlyFormat;
+    TekstySwiadectwa wczytane;
+    std::array<bool, kLiczbaTekstow> jest{};
+    for (qsizetype n = 2; n < linie.size(); ++n) {
+        const QByteArray& linia = linie[n];
+        if (linia.isEmpty()) continue;
+        const qsizetype srednik = linia.indexOf(';');
+        // A text field always ends with ";", and nothing follows it.
+        if (srednik < 0 || linia.indexOf(';', srednik + 1) != linia.size() - 1) return OdczytSwiadectwa::ZlyFormat;
+        const QByteArray memo = linia.left(srednik);
+        int k = 0;
+        while (k < kLiczbaTekstow && memo != kPolaSwiadectwa[k].memo) ++k;
+        if (k == kLiczbaTekstow || jest[k]) return OdczytSwiadectwa::ZlyFormat;
+        const std::optional<QString> tekst =
+            odkodujTekstSwiadectwa(platform::fromCp1250(linia.mid(srednik + 1, linia.size() - srednik - 2)));
+        if (!tekst) return OdczytSwiadectwa::ZlyFormat;
+        wczytane[k] = *tekst;
+        jest[k] = true;
+    }
+    for (bool b : jest)
+        if (!b) return OdczytSwiadectwa::ZlyFormat;
+    teksty = wczytane;
+    return OdczytSwiadectwa::Wczytano;
+}
+
+OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {
+    platform::LineReader plik;
+    if (!plik.open(sciezka)) return OdczytSwiadectwa::BrakPliku;
+    QByteArray wszystko, linia;
+    while (plik.readLine(linia)) wszystko += linia + '\n';
+    if (plik.failed()) return OdczytSwiadectwa::BrakPliku;
+    return parsujTrescSwiadectwa(wszystko, teksty);
+}
+
+bool wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {
+    switch (czytajTrescSwiadectwa(platform::dataPath(kPlikSwiadectwa), teksty)) {
+        case OdczytSwiadectwa::Wczytano:
+            return true;
+        case OdczytSwiadectwa::BrakPliku:
+            platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikSwiadectwa));
+            break;
+        case OdczytSwiadectwa::ZlyFormat:
+            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") + QLatin1String(kPlikSwiadectwa));
+            break;
+    }
+    return false;
+}
+
+bool zapiszTrescSwiadectwa(const TekstySwiadectwa& teksty) {
+    // Escaped, a text holds no ";" or line end: only a letter the code page lacks can be refused.
+    for (int k = 0; k < kLiczbaTekstow; ++k)
+        if (!platform::checkStorable(QString::fromUtf8(kPolaSwiadectwa[k].podpis), zakodujTekstSwiadectwa(teksty[k])))
+            return false;
+    if (!platform::writeFileAtomically(platform::dataPath(kPlikSwiadectwa), formatujTrescSwiadectwa(teksty))) {
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikSwiadectwa));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace reports

@@ -1,0 +1,65 @@
+#pragma once
+// The certificate's description texts, kept in swiadect.tvr in the data
+// folder across runs of the program.
+//
+// The file: line 1 "[Tresc swiadectwa]", line 2 the column line, then one
+// line "<memo>;<text>;" for each of the seven texts, Windows-1250, CR LF. A
+// text may hold line ends and ";", which would end its line and its field, so
+// it is stored escaped: "\n" is a line end (LF), "\r" a CR, "\s" a ";" and
+// "\\" the backslash itself; no other character follows a backslash.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace reports {
+
+inline constexpr char kPlikSwiadectwa[] = "swiadect.tvr";
+inline constexpr char kNaglowekSwiadectwa[] = "[Tresc swiadectwa]";
+inline constexpr char kKolumnySwiadectwa[] = "Pole;Tekst;";
+
+inline constexpr int kLiczbaTekstow = 7;
+// In the order of the certificate's headings.
+using TekstySwiadectwa = std::array<QString, kLiczbaTekstow>;
+
+// One text: its memo in the texts dialog, the memo's label (UTF-8) and the
+// certificate's text block it is printed in.
+struct PoleSwiadectwa {
+    const char* memo;
+    const char* podpis;
+    const char* blok;
+};
+extern const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa;
+
+// The neutral texts shipped with the program and used when the file fails.
+TekstySwiadectwa przykladoweTekstySwiadectwa();
+
+QString zakodujTekstSwiadectwa(const QString& tekst);
+// nullopt for a backslash followed by anything but n, r, s or a backslash.
+std::optional<QString> odkodujTekstSwiadectwa(const QString& zakodowany);
+
+// The whole file, every line ended by CR LF. The texts must be storable in
+// Windows-1250 (see zapiszTrescSwiadectwa).
+QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty);
+
+enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat };
+
+// The texts of a file's bytes (CR LF or LF). ZlyFormat for a header other
+// than kNaglowekSwiadectwa, a text that is missing, repeated, of an unknown
+// memo or badly escaped; `teksty` is changed only when all seven were read.
+OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty);
+// The same from a file; BrakPliku also for a read error.
+OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty);
+
+// The data folder's swiadect.tvr into `teksty`; false after showing "Nie
+// można otworzyć pliku swiadect.tvr" or "Nieprawidlowy format pliku
+// swiadect.tvr", with `teksty` as it was.
+bool wczytajTrescSwiadectwa(TekstySwiadectwa& teksty);
+// Replaces swiadect.tvr whole and atomically. False when a text holds a
+// character Windows-1250 lacks (the storage warning naming the memo's
+// label) or the file cannot be written (its message); the old file stays.
+bool zapiszTrescSwiadectwa(const TekstySwiadectwa& teksty);
+
+}  // namespace reports

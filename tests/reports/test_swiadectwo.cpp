@@ -1,0 +1,190 @@
+// The certificate's texts in swiadect.tvr: escaping, the file's framing, a
+// damaged or missing file, and "Treść świadectwa" saving what was typed.
+
+#include "reports/TrescSwiadectwa.h"
+#include "reports/Unit8.h"
+#include "support/AppFixture.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+using reports::OdczytSwiadectwa;
+using reports::TekstySwiadectwa;
+
+TekstySwiadectwa rozne() {
+    TekstySwiadectwa t;
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) t[k] = q("Tekst %1").arg(k);
+    return t;
+}
+
+TEST(CertificateFile, EveryTextAMemoCanHoldComesBackExactly) {
+    // Each one could end a field or a line, or be mistaken for an escape.
+    const char* const teksty[] = {
+        "",         "a;b;",        "pierwszy\ndrugi\ntrzeci", "\\",    "\\n is not a line end", "\\s;\\\\",
+        "koniec\n", "CR LF\r\nxy", "Zażółć gęślą jaźń °",     "\n\n;;"};
+    for (const char* t : teksty) {
+        const QString zakodowany = reports::zakodujTekstSwiadectwa(q(t));
+        EXPECT_FALSE(zakodowany.contains(QLatin1Char(';'))) << t;
+        EXPECT_FALSE(zakodowany.contains(QLatin1Char('\n'))) << t;
+        EXPECT_FALSE(zakodowany.contains(QLatin1Char('\r'))) << t;
+        EXPECT_EQ(reports::odkodujTekstSwiadectwa(zakodowany), q(t)) << t;
+
+        TekstySwiadectwa zapis = rozne();
+        zapis[3] = q(t);
+        TekstySwiadectwa odczyt;
+        EXPECT_EQ(reports::parsujTrescSwiadectwa(reports::formatujTrescSwiadectwa(zapis), odczyt),
+                  OdczytSwiadectwa::Wczytano)
+            << t;
+        EXPECT_EQ(odczyt, zapis) << t;
+    }
+    for (const char* zly : {"abc\\", "\\x", "\\S", "\\N"}) EXPECT_FALSE(reports::odkodujTekstSwiadectwa(q(zly))) << zly;
+}
+
+TEST(CertificateFile, BytesAreWindows1250WithCrLf) {
+    TekstySwiadectwa t = rozne();
+    t[0] = q("Łódź;\nx\\");
+    const QByteArray plik = reports::formatujTrescSwiadectwa(t);
+    EXPECT_TRUE(plik.startsWith("[Tresc swiadectwa]\r\nPole;Tekst;\r\nMemo1;\xA3\xF3\x64\x9F\\s\\nx\\\\;\r\nMemo3;"));
+    EXPECT_TRUE(plik.endsWith("\r\nMemo8;Tekst 6;\r\n"));
+    EXPECT_EQ(plik.count('\n'), 9);
+    EXPECT_EQ(plik.count("\r\n"), 9);
+    // LF-only line ends, as an editor may leave them, read the same.
+    QByteArray lf = plik;
+    lf.replace("\r\n", "\n");
+    TekstySwiadectwa odczyt;
+    EXPECT_EQ(reports::parsujTrescSwiadectwa(lf, odczyt), OdczytSwiadectwa::Wczytano);
+    EXPECT_EQ(odczyt, t);
+}
+
+TEST(CertificateFile, DamagedFileIsRefusedWhole) {
+    const QByteArray dobry = reports::formatujTrescSwiadectwa(rozne());
+    auto bez = [&](const QByteArray& linia) { return QByteArray(dobry).replace(linia, ""); };
+    struct Przypadek {
+        const char* nazwa;
+        QByteArray plik;
+    };
+    const Przypadek przypadki[] = {
+        {"empty", QByteArray()},
+        {"header in other case", QByteArray(dobry).replace("[Tresc swiadectwa]", "[tresc swiadectwa]")},
+        {"header with a space", QByteArray(dobry).replace("[Tresc swiadectwa]", "[Tresc swiadectwa] ")},
+        {"a memo missing", bez("Memo5;Tekst 3;\r\n")},
+        {"a memo twice", dobry + "Memo5;Tekst 3;\r\n"},
+        {"unknown memo", dobry + "Memo2;x;\r\n"},
+        {"bad escape", QByteArray(dobry).replace("Tekst 3", "Tekst \\3")},
+        {"raw semicolon", QByteArray(dobry).replace("Tekst 3", "Tekst;3")},
+        {"field not ended", QByteArray(dobry).replace("Tekst 3;", "Tekst 3")},
+    };
+    for (const Przypadek& p : przypadki) {
+        TekstySwiadectwa t = reports::przykladoweTekstySwiadectwa();
+        EXPECT_EQ(reports::parsujTrescSwiadectwa(p.plik, t), OdczytSwiadectwa::ZlyFormat) << p.nazwa;
+        EXPECT_EQ(t, reports::przykladoweTekstySwiadectwa()) << p.nazwa;
+    }
+}
+
+TEST(CertificateFile, ShippedFileHoldsTheSampleTexts) {
+    QFile plik(QStringLiteral(TARVENA_DATA "/swiadect.tvr"));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QByteArray bajty = plik.readAll();
+    EXPECT_EQ(bajty, reports::formatujTrescSwiadectwa(reports::przykladoweTekstySwiadectwa()));
+}
+
+class CertificateTextsFile : public AppFixture {
+protected:
+    // Types `teksty` into the dialog and presses "&Zapisz"; then "&Anuluj"
+    // when the dialog stayed open.
+    int zapisz(const TekstySwiadectwa& teksty) {
+        okna.onNextModal([teksty](QDialog&) {
+            Form8->UstawTeksty(teksty);
+            Form8->Button1->click();
+            if (platform::runningModally(*Form8)) Form8->Button2->click();
+            return platform::mrNone;
+        });
+        return Form8->Edytuj();
+    }
+};
+
+TEST_F(CertificateTextsFile, MissingOrDamagedFileGivesItsMessageAndTheSamples) {
+    struct Przypadek {
+        const char* nazwa;
+        std::optional<QByteArray> plik;
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"missing", std::nullopt, "Nie można otworzyć pliku swiadect.tvr"},
+        {"wrong header", QByteArray("[Baza czujnikow]\r\nPole;Tekst;\r\n"), "Nieprawidlowy format pliku swiadect.tvr"},
+        {"damaged", reports::formatujTrescSwiadectwa(rozne()).replace("Tekst 2", "\\q"),
+         "Nieprawidlowy format pliku swiadect.tvr"},
+    };
+    for (const Przypadek& p : przypadki) {
+        ZniszczOkna();
+        UtworzOkna();
+        if (p.plik)
+            dane.write("swiadect.tvr", *p.plik);
+        else
+            QFile::remove(dane.path("swiadect.tvr"));
+        okna.messages.clear();
+        EXPECT_EQ(Form8->ZapisaneTeksty(), reports::przykladoweTekstySwiadectwa()) << p.nazwa;
+        // Said once a run, not each time the texts are needed.
+        EXPECT_EQ(Form8->ZapisaneTeksty(), reports::przykladoweTekstySwiadectwa()) << p.nazwa;
+        ASSERT_EQ(okna.messages.size(), 1u) << p.nazwa;
+        EXPECT_EQ(okna.messages[0].text, q(p.komunikat)) << p.nazwa;
+        EXPECT_EQ(okna.messages[0].title, q("Tarvena")) << p.nazwa;
+        EXPECT_EQ(okna.messages[0].icon, platform::Icon::None) << p.nazwa;
+    }
+}
+
+TEST_F(CertificateTextsFile, SavedTextsComeBackInTheNextRun) {
+    dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(reports::przykladoweTekstySwiadectwa()));
+    TekstySwiadectwa t = reports::przykladoweTekstySwiadectwa();
+    t[2] = q("Metoda; wg instrukcji\nwiersz drugi\nwiersz trzeci \\ koniec");
+    EXPECT_EQ(zapisz(t), platform::mrOk);
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+    EXPECT_EQ(dane.read("swiadect.tvr"), reports::formatujTrescSwiadectwa(t));
+    EXPECT_FALSE(dane.exists("swiadect.tvr.nowy"));
+
+    ZniszczOkna();
+    UtworzOkna();
+    EXPECT_EQ(Form8->ZapisaneTeksty(), t);
+    okna.onNextModal([](QDialog&) {
+        EXPECT_EQ(Form8->Memo4->toPlainText(), q("Metoda; wg instrukcji\nwiersz drugi\nwiersz trzeci \\ koniec"));
+        return platform::mrCancel;
+    });
+    EXPECT_EQ(Form8->Edytuj(), platform::mrCancel);
+}
+
+TEST_F(CertificateTextsFile, WhatCannotBeSavedLeavesTheFileAsItWas) {
+    const QByteArray przed = reports::formatujTrescSwiadectwa(rozne());
+    dane.write("swiadect.tvr", przed);
+    TekstySwiadectwa t = rozne();
+    t[3] = q("Temperatura 20 °C, Ø 8");
+    EXPECT_EQ(zapisz(t), platform::mrCancel);
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text,
+              q("Pole \"Warunki środowiskowe\" zawiera znak \"Ø\", którego nie można zapisać w pliku danych."));
+    EXPECT_EQ(okna.messages[0].title, q("Ostrzeżenie"));
+    EXPECT_EQ(dane.read("swiadect.tvr"), przed);
+
+    // Cancelled typing is gone the next time the dialog opens.
+    okna.onNextModal([](QDialog&) {
+        EXPECT_EQ(Form8->Memo5->toPlainText(), q("Tekst 3"));
+        return platform::mrCancel;
+    });
+    Form8->Edytuj();
+
+    // A file marked read-only is not replaced.
+    okna.messages.clear();
+    QFile::setPermissions(dane.path("swiadect.tvr"), QFile::ReadOwner);
+    EXPECT_EQ(zapisz(rozne()), platform::mrCancel);
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text, q("Nie można otworzyć pliku swiadect.tvr"));
+    EXPECT_EQ(dane.read("swiadect.tvr"), przed);
+    QFile::setPermissions(dane.path("swiadect.tvr"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+}  // namespace
