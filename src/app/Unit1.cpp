@@ -242,6 +242,12 @@ void TForm1::Button6Click() { platform::runModal(*Form3); }
 
 void TForm1::Button7Click() { platform::runModal(*Form9); }
 
+int TForm1::wybranyCzujnik() {
+    const int wiersz = ListView1->selectedRow();
+    if (wiersz < 0) platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
+    return wiersz;
+}
+
 TForm1::czujnikRecord TForm1::czujnikWiersza(int row) const {
     czujnikRecord r;
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)

@@ -111,6 +111,8 @@ public:
     // What follows every write of the register: the gauge dialog gets the last gauge.
     void poZapisieRejestru(const std::vector<czujnikRecord>& zapisane);
 
+    // The selected gauge's row, or -1 after the warning that none is selected.
+    int wybranyCzujnik();
     // The gauge in a row of the gauge list (the selected one is
     // czujnikWiersza(ListView1->selectedRow())), and the whole register in list order.
     czujnikRecord czujnikWiersza(int row) const;

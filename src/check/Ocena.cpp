@@ -54,11 +54,8 @@ bool spelniaWymagania(const czujnikRecord& czujnik, const TWyniki& wyniki, const
 }
 
 void TForm1::OcenSprawdzenie() {
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-        return;
-    }
+    const int wiersz = wybranyCzujnik();
+    if (wiersz < 0) return;
     // Worked out before the panel changes, so an error leaves it as it was.
     const bool spelnia = spelniaWymagania(czujnikWiersza(wiersz), Wyniki, Parametry);
     Panel1->setText(spelnia ? QStringLiteral("Wynik sprawdzenia: TAK") : QStringLiteral("Wynik sprawdzenia: NIE"));

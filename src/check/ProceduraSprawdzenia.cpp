@@ -13,11 +13,8 @@
 #include <QLineEdit>
 
 void TForm1::Button4Click() {
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-        return;
-    }
+    const int wiersz = wybranyCzujnik();
+    if (wiersz < 0) return;
     const czujnikRecord czujnik = czujnikWiersza(wiersz);
     // A gauge whose scale cannot make a table is refused before the operator
     // measures anything.

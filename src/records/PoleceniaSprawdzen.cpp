@@ -16,11 +16,8 @@ void TForm1::CheckBox1Click() {
         return;
     }
     StringGrid1->setEditing(false);
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-        return;
-    }
+    const int wiersz = wybranyCzujnik();
+    if (wiersz < 0) return;
     const czujnikRecord czujnik = czujnikWiersza(wiersz);
     const double zakres = platform::StrToFloat(czujnik.zakres);
     const double zakresNaObrot = platform::StrToFloat(czujnik.zakresNaObrot);
@@ -59,11 +56,8 @@ void TForm1::Button9Click() {
     }
     // The list may still show the checks of a gauge that has lost the
     // selection: without the gauge's number the check cannot be found.
-    const int czujnik = ListView1->selectedRow();
-    if (czujnik < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-        return;
-    }
+    const int czujnik = wybranyCzujnik();
+    if (czujnik < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Ostrzeżenie"))) return;
     if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(czujnik, sprawdzenie))) return;
     ListView2->removeRow(sprawdzenie);

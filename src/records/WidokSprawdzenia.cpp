@@ -22,11 +22,8 @@ void wypelnijSerie(platform::ChartSeries& seria, const std::vector<tabela::Punkt
 }  // namespace
 
 void TForm1::WypelnijTabeleIWykres() {
-    const int wybrany = ListView1->selectedRow();
-    if (wybrany < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-        return;
-    }
+    const int wybrany = wybranyCzujnik();
+    if (wybrany < 0) return;
     const czujnikRecord czujnik = czujnikWiersza(wybrany);
     const tabela::Skala skala = tabela::skalaCzujnika(czujnik);
     // Both computed, and a bad gauge refused, before the table or the chart changes.

@@ -17,13 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-// The selected gauge's row, or -1 after the warning that none is selected.
-int wybranyCzujnik(const platform::TListView& lista) {
-    const int wiersz = lista.selectedRow();
-    if (wiersz < 0) platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-    return wiersz;
-}
-
 // Unlocks the dialog's scale fields when the edit command ends, whatever way.
 struct OdblokujPolaSkali {
     ~OdblokujPolaSkali() { Form2->ZablokujPolaSkali(false); }
@@ -38,7 +31,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    const int wiersz = wybranyCzujnik(*ListView1);
+    const int wiersz = wybranyCzujnik();
     if (wiersz < 0) return;
     // A gauge with stored checks keeps its scale: the checks were made on it.
     const OdblokujPolaSkali odblokuj;
@@ -56,7 +49,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    const int wiersz = wybranyCzujnik(*ListView1);
+    const int wiersz = wybranyCzujnik();
     if (wiersz < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
     // Checks refer to gauges by their row, so the renumbered checks and the

@@ -73,10 +73,8 @@ void TForm1::WypelnijRaport() {
     r.Caption(QStringLiteral("QRLabel3")) = naglowek;
 
     czujnikRecord c;
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0) {
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-    } else {
+    const int wiersz = wybranyCzujnik();
+    if (wiersz >= 0) {
         c = czujnikWiersza(wiersz);
         // Requirement 7 is the scatter of indications (row 5), 8 the side
         // force (row 4), 9 the maximum force (row 1), 10 and 11 the force's

@@ -15,11 +15,8 @@ void TForm1::Button8Click() {
     Form6->UstawParametry(Parametry);
     // The check list keeps a gauge's checks after the gauge lost the selection:
     // the dialog still opens, its requirement side as the last opening left it.
-    const int wiersz = ListView1->selectedRow();
-    if (wiersz < 0)
-        platform::ShowWarning(QStringLiteral("Nie wybrano czujnika z listy"));
-    else
-        Form6->UstawWymagania(czujnikWiersza(wiersz));
+    const int wiersz = wybranyCzujnik();
+    if (wiersz >= 0) Form6->UstawWymagania(czujnikWiersza(wiersz));
     platform::runModal(*Form6);
     // Only the check on show changes; no file is written.
     Parametry = Form6->Parametry();
