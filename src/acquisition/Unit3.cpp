@@ -48,16 +48,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int y) {
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int x) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, 320, 75, 25);
-    // Enter and Escape press neither button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 }  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
@@ -70,8 +60,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     // The buttons come first in the focus chain, so "Zapisz" has the focus
     // when the dialog is first shown.
-    Button1 = button(this, "Button1", QStringLiteral("Zapisz"), 96);
-    Button2 = button(this, "Button2", QStringLiteral("Anuluj"), 184);
+    // Enter and Escape press neither button.
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Zapisz"), QRect(96, 320, 75, 25));
+    Button2 = platform::makeButton(this, "Button2", QStringLiteral("Anuluj"), QRect(184, 320, 75, 25));
 
     Label1 = heading(this, "Label1", QStringLiteral("Opis głowicy mikrometrycznej:"), 8);
     Shape1 = platform::makeLine(this, "Shape1", QRect(8, 32, 262, 1));

@@ -107,18 +107,9 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     polaTekstowe_[6] = {Edit7, nazwaPola(sprawdzajacy)};
     Shape2 = platform::makeLine(this, "Shape2", QRect(8, 232, 321, 1));
 
-    Button1 = new QPushButton(QStringLiteral("Zapisz sprawdzenie"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(96, 248, 113, 25);
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(216, 248, 113, 25);
     // Enter and Escape press neither button.
-    for (QPushButton* b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setCursor(Qt::PointingHandCursor);
-    }
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Zapisz sprawdzenie"), QRect(96, 248, 113, 25));
+    Button2 = platform::makeButton(this, "Button2", QStringLiteral("Anuluj"), QRect(216, 248, 113, 25));
 
     QWidget* const kolejnosc[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, DateTimePicker1, Button1, Button2};
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +17,16 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y) {
     label->adjustSize();
     label->move(x, y);
     return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
 }
 
 QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken) {

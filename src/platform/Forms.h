@@ -6,6 +6,7 @@
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QRect;
 class QWidget;
 
@@ -13,6 +14,9 @@ namespace platform {
 
 // A label whose text starts at (x, y), sized to its text.
 QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y);
+// A button of a dialog that only a click presses: neither the default nor
+// the automatic default, so Enter belongs to the field; with the hand cursor.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 // A thin horizontal line of a form, plain or sunken like a bevel.
 QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken = false);
 // Fixed client size of a dialog with a border that cannot be resized.

@@ -150,18 +150,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         (*boxes[k])->setChecked(k < 8);
     }
 
-    Button2 = new QPushButton(QStringLiteral("Zapisz"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(376, 336, 75, 25);
-    Button1 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(456, 336, 75, 25);
     // Enter and Escape press neither button.
-    for (QPushButton* b : {Button2, Button1}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setCursor(Qt::PointingHandCursor);
-    }
+    Button2 = platform::makeButton(this, "Button2", QStringLiteral("Zapisz"), QRect(376, 336, 75, 25));
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Anuluj"), QRect(456, 336, 75, 25));
 
     QWidget* order[] = {Edit1, Edit2,  ComboBox1, Edit4,  Edit5,  Edit6,  Edit7,  ComboBox2, Edit3,  Edit18,  Edit8,
                         Edit9, Edit10, Edit11,    Edit12, Edit13, Edit14, Edit15, Edit16,    Edit17, Button2, Button1};

@@ -104,13 +104,8 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     }
     Bevel2 = platform::makeLine(this, "Bevel2", QRect(8, 344, 363, 2), true);
 
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(256, 360, 115, 25);
     // Enter does not press it: only a click closes the dialog.
-    Button1->setAutoDefault(false);
-    Button1->setDefault(false);
-    Button1->setCursor(Qt::PointingHandCursor);
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Zamknij"), QRect(256, 360, 115, 25));
 
     QWidget* const kolejnosc[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Button1};
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
