@@ -45,16 +45,24 @@ bool isText(ReportItemKind k) {
 // painted on, so that a one-line text does not wrap when painted.
 constexpr double kSlackMm = 0.5;
 
-QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band, QFont& font) {
+// The width a text item wraps at, in mm.
+double wrapWidth(const ReportItem& item, const QSizeF& band) {
+    double w = item.centreX >= 0 ? 2 * std::min(item.centreX, band.width() - item.centreX) - 2 * kInsetMm
+                                 : band.width() - kInsetMm - item.box.left();
+    if (item.maxWidth > 0) w = std::min(w, item.maxWidth);
+    return std::max(w, 1.0);
+}
+
+// `tooWide`: a word of the text is wider than the item may be.
+QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band, QFont& font, bool* tooWide = nullptr) {
     const double perMm = kMeasureDpi / kMmPerInch;
-    double maxWidth = item.centreX >= 0 ? 2 * std::min(item.centreX, band.width() - item.centreX) - 2 * kInsetMm
-                                        : band.width() - kInsetMm - item.box.left();
-    maxWidth = std::max(maxWidth, 1.0);
+    const double maxWidth = wrapWidth(item, band);
     font = item.font;
     double w = 0, h = 0;
     for (;;) {
         const QFontMetricsF fm(font, &measureDevice());
         const QRectF r = fm.boundingRect(QRectF(0, 0, maxWidth * perMm, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        if (tooWide) *tooWide = r.width() / perMm > maxWidth;
         w = std::min(r.width() / perMm + kSlackMm, maxWidth);
         h = std::max(r.height(), fm.height()) / perMm;
         const double smaller = font.pointSizeF() - 0.5;
@@ -65,8 +73,9 @@ QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band,
     return QRectF(left, item.box.top(), w, h);
 }
 
-// The whole lines of the wrapped text that fit within `height` mm, joined by
-// line ends so that they wrap alike when painted; false when none was left out.
+// The whole lines of the wrapped text that fit within `height` mm, a word
+// wider than `width` broken where it reaches it, joined by line ends so that
+// they wrap alike when painted; false when nothing was left out.
 bool clipText(const ReportItem& item, const QString& text, double width, double height, QString& kept) {
     const double perMm = kMeasureDpi / kMmPerInch;
     QStringList lines;
@@ -75,7 +84,7 @@ bool clipText(const ReportItem& item, const QString& text, double width, double 
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, item.font, &measureDevice());
         QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -113,10 +122,10 @@ std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& 
         PlacedReportItem p{n, item.box, QString(), item.font};
         if (isText(item.kind)) {
             p.text = itemText(item, today);
-            p.rect = textRect(item, p.text, band.size, p.font);
-            if (item.clipHeight > 0 && p.rect.height() > item.clipHeight) {
-                const double width = band.size.width() - kInsetMm - item.box.left();
-                p.cut = clipText(item, p.text, width, item.clipHeight, p.text);
+            bool tooWide = false;
+            p.rect = textRect(item, p.text, band.size, p.font, &tooWide);
+            if (item.clipHeight > 0 && (p.rect.height() > item.clipHeight || tooWide)) {
+                p.cut = clipText(item, p.text, wrapWidth(item, band.size), item.clipHeight, p.text);
                 p.rect = textRect(item, p.text, band.size, p.font);
             }
         }

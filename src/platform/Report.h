@@ -40,6 +40,10 @@ struct ReportItem {
     // A text that wraps to more than this height (mm) keeps only the whole
     // lines that fit, so it never runs into the item below; 0: no limit.
     double clipHeight = 0;
+    // With clipHeight: the text wraps within this width (mm) instead of at
+    // the band's edge, a word too long for it broken, so that it never runs
+    // into the item beside it; 0: no limit.
+    double maxWidth = 0;
     Qt::PenStyle pen = Qt::SolidLine;
     bool enabled = true;
     std::shared_ptr<ChartModel> chart;  // kind Chart
@@ -58,7 +62,7 @@ struct PlacedReportItem {
     QRectF rect;  // mm from the band's corner, as painted
     QString text;
     QFont font;        // the item's, or a smaller one that fits its maxHeight
-    bool cut = false;  // lines were left out to keep within clipHeight
+    bool cut = false;  // text was left out to keep within clipHeight and maxWidth
 };
 
 // Only the enabled items; text items sized to their text, wrapped at the

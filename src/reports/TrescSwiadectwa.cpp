@@ -23,7 +23,8 @@ const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa = {{
 TekstySwiadectwa przykladoweTekstySwiadectwa() {
     // Neutral samples: each lab writes its own before a certificate is made.
     const char* const teksty[kLiczbaTekstow] = {
-        "Czujnik zegarowy o zakresie pomiarowym podanym w tabeli, z działką elementarną podaną w tabeli.",
+        // One line: the gauge's identification follows it on the certificate.
+        "Czujnik zegarowy",
         "(nazwa i adres zgłaszającego)",
         "Sprawdzenie wykonano według krajowej instrukcji sprawdzania czujników zegarowych, przez porównanie "
         "wskazań czujnika ze wskazaniami głowicy mikrometrycznej.",

@@ -298,6 +298,30 @@ std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki
     return out;
 }
 
+namespace {
+
+// The gauge's identification in the object's section of the certificate:
+// the manufacturer, the one long text, has a line of its own.
+struct PozycjaIdentyfikacji {
+    const char* podpis;
+    const char* wartosc;
+    const char* nazwa;  // in the warning of a value cut
+    double lewyPodpisu, lewaWartosci, gora, prawa;
+};
+// A line of the text blocks: the identification reads on from the object's
+// one line of text, and leaves a gap above the next heading as they do.
+constexpr double kWierszIdentyfikacji = 4.2;
+constexpr double kPierwszyWiersz = 27.5 + kWierszIdentyfikacji;
+constexpr PozycjaIdentyfikacji kIdentyfikacjaNaSwiadectwie[] = {
+    {"QRLabel50", "QRLabel60", "Numer ewidencyjny", 38.1, 72.0, kPierwszyWiersz, 110.0},
+    {"QRLabel53", "QRLabel63", "Jednostka", 112.0, 131.1, kPierwszyWiersz, 186.5},
+    {"QRLabel51", "QRLabel61", "Producent", 38.1, 57.2, kPierwszyWiersz + kWierszIdentyfikacji, 186.5},
+    {"QRLabel52", "QRLabel62", "Zakres pomiarowy", 38.1, 75.0, kPierwszyWiersz + 2 * kWierszIdentyfikacji, 110.0},
+    {"QRLabel54", "QRLabel64", "Działka elementarna", 112.0, 147.0, kPierwszyWiersz + 2 * kWierszIdentyfikacji, 186.5},
+};
+
+}  // namespace
+
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
                                 QStringList* obciete) {
     platform::ReportBand b = raport;
@@ -308,20 +332,38 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     for (const char* on :
          {"QRLabel7", "QRLabel8", "QRLabel9", "QRLabel23", "QRLabel24", "QRMemo2", "QRMemo19", "QRShape4"})
         b.item(q(on)).enabled = true;
-    // The design puts the signatures where the identification block is: the
-    // certificate names the gauge in its own texts instead.
-    for (int k = 50; k <= 64; ++k) b.item(q("QRLabel%1").arg(k)).enabled = false;
+    // The signatures take the bottom of the page, where the control report
+    // identifies the gauge: the certificate does so in its object's section,
+    // under the first line of its text. The check's date and checker are
+    // printed beside their own headings, and the general condition is for
+    // the control report's handwriting.
+    for (const char* off : {"QRLabel55", "QRLabel56", "QRLabel57", "QRLabel58", "QRLabel59"})
+        b.item(q(off)).enabled = false;
+    for (const PozycjaIdentyfikacji& p : kIdentyfikacjaNaSwiadectwie) {
+        b.item(q(p.podpis)).box.moveTopLeft(QPointF(p.lewyPodpisu, p.gora));
+        platform::ReportItem& wartosc = b.item(q(p.wartosc));
+        wartosc.box.moveTopLeft(QPointF(p.lewaWartosci, p.gora));
+        // One line up to the next column: a longer value is cut, not run into it.
+        wartosc.clipHeight = kWierszIdentyfikacji;
+        wartosc.maxWidth = p.prawa - p.lewaWartosci;
+    }
     // Each text reaches down to the next heading; the last one as far as the design's box.
-    const double dol[kLiczbaTekstow] = {46.6, 63.5, 82.5, 93.1, 124.9, 135.5, 135.5 + 21.4};
+    const double dol[kLiczbaTekstow] = {
+        kIdentyfikacjaNaSwiadectwie[0].gora, 63.5, 82.5, 93.1, 124.9, 135.5, 135.5 + 21.4};
     for (int k = 0; k < kLiczbaTekstow; ++k) {
         platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
         blok.text = teksty[k];
         blok.clipHeight = dol[k] - blok.box.top();
     }
     if (obciete) {
-        for (const platform::PlacedReportItem& p : platform::layoutReport(b, QDate::currentDate()))
+        for (const platform::PlacedReportItem& p : platform::layoutReport(b, QDate::currentDate())) {
+            if (!p.cut) continue;
+            const QString nazwa = b.items[p.item].name;
             for (const PoleSwiadectwa& pole : kPolaSwiadectwa)
-                if (p.cut && b.items[p.item].name == q(pole.blok)) *obciete << q(pole.podpis);
+                if (nazwa == q(pole.blok)) *obciete << q(pole.podpis);
+            for (const PozycjaIdentyfikacji& pole : kIdentyfikacjaNaSwiadectwie)
+                if (nazwa == q(pole.wartosc)) *obciete << q(pole.nazwa);
+        }
     }
     return b;
 }

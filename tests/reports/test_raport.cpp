@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Grids.h"
 #include "platform/PrintPreview.h"
+#include "platform/Report.h"
 #include "reports/NaglowekRaportu.h"
 #include "reports/TrescSwiadectwa.h"
 #include "reports/Unit7.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -497,6 +499,17 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
         {"Strona: 1/1", 167.2, 19.1},
         {"PRZEDMIOT", 4.2, 27.5},
         {"Czujnik zegarowy G-0", 38.1, 27.5},
+        // The gauge's identification under it, the manufacturer on a line of its own.
+        {"Numer ewidencyjny:", 38.1, 31.7},
+        {"G-0", 72.0, 31.7},
+        {"Producent:", 38.1, 35.9},
+        {"Fabryka 0", 57.2, 35.9},
+        {"Zakres pomiarowy: 0 -", 38.1, 40.1},
+        {"2", 75.0, 40.1},
+        {"Jednostka:", 112.0, 31.7},
+        {"mm", 131.1, 31.7},
+        {"Działka elementarna:", 112.0, 40.1},
+        {"0,01", 147.0, 40.1},
         {"ZGŁASZAJĄCY", 4.2, 46.6},
         {"Firma Zgłaszająca sp. z o.o.", 38.1, 46.6},
         {"METODA", 4.2, 63.5},
@@ -543,9 +556,19 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
         ASSERT_TRUE(f) << tekst;
         EXPECT_NEAR((f->left + f->right) / 2, x, 1.0) << tekst;
     }
-    for (const char* brak :
-         {"Wykres błędów wskazań", "Pomiar w górę", "RAPORT KONTROLI", "Numer raportu", "WYNIKI KONTROLI", "(brak)"})
+    for (const char* brak : {"Wykres błędów wskazań", "Pomiar w górę", "RAPORT KONTROLI", "Numer raportu",
+                             "WYNIKI KONTROLI", "(brak)", "Data kontroli", "Sprawdzający:", "Stan ogólny"})
         EXPECT_FALSE(zawiera(strona, q(brak))) << brak;
+    // Nothing printed over anything else: the signatures are where the
+    // control report has its identification block.
+    for (size_t a = 0; a < strona.size(); ++a)
+        for (size_t b = a + 1; b < strona.size(); ++b) {
+            const Fragment &x = strona[a], &y = strona[b];
+            const bool tenSamWiersz = std::abs(x.top - y.top) < 0.3;
+            if (tenSamWiersz && (x.text.startsWith(y.text) || y.text.startsWith(x.text))) continue;
+            const bool naSiebie = std::abs(x.top - y.top) < 3.0 && x.left < y.right && y.left < x.right;
+            EXPECT_FALSE(naSiebie && !tenSamWiersz) << x.text.toStdString() << " / " << y.text.toStdString();
+        }
 
     // The control report is as it was, before and after the certificate.
     auto teksty = [](const std::vector<Fragment>& f) {
@@ -561,6 +584,10 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
 TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
     wybierz(0);
     reports::TekstySwiadectwa t = tekstyProby();
+    // One line before the gauge's identification.
+    t[0] =
+        q("Czujnik zegarowy G-0 z wymiennymi końcówkami pomiarowymi, w futerale, z tulejką mocującą 8 mm, z instrukcją "
+          "obsługi i kartą gwarancyjną producenta");
     // Room for two lines only before "DATA WYKONANIA".
     t[3] = q("linia pierwsza\nlinia druga\nlinia trzecia\nlinia czwarta");
     QString dlugi;
@@ -570,11 +597,14 @@ TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
     drukuj();
     ASSERT_EQ(okna.previews.size(), 1u);
     const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
-    // Both the short room of the conditions and the last block overflow.
+    // The object's line, the short room of the conditions and the last block overflow.
     EXPECT_EQ(s.warning.toStdString(),
-              "Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Warunki "
-              "środowiskowe, Zgodność z wymaganiami.");
+              "Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Przedmiot spr./wzorc., "
+              "Warunki środowiskowe, Zgodność z wymaganiami.");
     const std::vector<Fragment> strona = pdf(s);
+    EXPECT_FALSE(zawiera(strona, q("gwarancyjną")));
+    for (const Fragment& f : strona)
+        if (f.text.startsWith(q("Czujnik zegarowy G-0"))) EXPECT_LT(f.top, 31.7 - 3.5);
     EXPECT_TRUE(znajdz(strona, q("linia pierwsza")));
     EXPECT_FALSE(zawiera(strona, q("linia czwarta")));
     for (const Fragment& f : strona) {
@@ -587,6 +617,44 @@ TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
     }
     EXPECT_TRUE(znajdz(strona, q("DATA WYKONANIA")));
     EXPECT_TRUE(znajdz(strona, q("WYNIKI WZORCOWANIA")));
+}
+
+TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
+    struct Przypadek {
+        const char* wartosc;
+        const char* tekst;
+        const char* nazwa;
+        double prawa;
+    };
+    const std::string bezSpacji(60, '7');
+    const Przypadek przypadki[] = {
+        {"QRLabel60", "DK/0001/2026/ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Numer ewidencyjny", 110.0},
+        {"QRLabel61", "Zakłady Przyrządów Pomiarowych i Narzędzi Kontrolnych w Ząbkach, Oddział Produkcji Czujników",
+         "Producent", 186.5},
+        {"QRLabel64", bezSpacji.c_str(), "Działka elementarna", 186.5},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        platform::ReportBand raport = QuickReport7->Band;
+        raport.item(q(p.wartosc)).text = q(p.tekst);
+        QStringList obciete;
+        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), &obciete);
+        EXPECT_EQ(obciete, QStringList{q(p.nazwa)});
+        for (const platform::PlacedReportItem& placed : platform::layoutReport(s, QDate(2026, 12, 12))) {
+            if (s.items[placed.item].name != q(p.wartosc)) continue;
+            EXPECT_TRUE(placed.cut);
+            EXPECT_LE(placed.rect.right(), p.prawa);
+            EXPECT_LT(placed.rect.height(), 4.2);
+            // The beginning of the value, on one line.
+            EXPECT_FALSE(placed.text.contains(QLatin1Char('\n')));
+            EXPECT_GT(placed.text.size(), 5);
+            EXPECT_TRUE(q(p.tekst).startsWith(placed.text)) << placed.text.toStdString();
+        }
+    }
+    // Only the values that do not fit: short ones are whole.
+    QStringList obciete;
+    reports::swiadectwo(QuickReport7->Band, tekstyProby(), &obciete);
+    EXPECT_TRUE(obciete.isEmpty());
 }
 
 TEST_F(Report, PreviewSwitchesToTheCertificateAndEditsItsTexts) {
