@@ -6,6 +6,7 @@
 #include "platform/Grids.h"
 #include "records/RekordySprawdzen.h"
 #include "support/AppFixture.h"
+#include "support/SampleGauge.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ namespace {
 // Requirements 1 to 11 of a gauge in the order of its fields (9 is two texts),
 // then its czekboksy.
 czujnikRecord czujnik(const std::array<const char*, 12>& w, const char* czekboksy) {
-    czujnikRecord c;
-    c.nrEwidencyjny = "CZ-1";
-    c.producent = "Fabryka";
-    c.jednostka = "mm";
-    c.zakres = "10";
-    c.dzialka = "0,01";
-    c.zakresNaObrot = "1";
-    c.krok = "0,1";
-    c.krokObroty = "0,1";
+    czujnikRecord c = plainGauge();
     QString czujnikRecord::*const pola[12] = {
         &czujnikRecord::histereza,      &czujnikRecord::bladPelnyZakres,  &czujnikRecord::blad2Obr,
         &czujnikRecord::blad1Obr,       &czujnikRecord::blad05Obr,        &czujnikRecord::blad01Obr,

@@ -8,6 +8,7 @@
 #include "records/TabelaWynikow.h"
 #include "register/BazaCzujnikow.h"
 #include "support/AppFixture.h"
+#include "support/SampleGauge.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -332,12 +333,8 @@ TEST(UkladTabeli, RefusesADegenerateGaugeWithAMessage) {
 namespace {
 
 czujnikRecord czujnik(const char* nr, const char* zakres, const char* naObrot, const char* krok, const char* obroty) {
-    czujnikRecord c;
-    c.nrEwidencyjny = q(nr);
-    c.producent = QStringLiteral("Fabryka");
-    c.jednostka = QStringLiteral("mm");
+    czujnikRecord c = plainGauge(q(nr));
     c.zakres = q(zakres);
-    c.dzialka = QStringLiteral("0,01");
     c.zakresNaObrot = q(naObrot);
     c.krok = q(krok);
     c.krokObroty = q(obroty);

@@ -19,28 +19,8 @@ const QByteArray kKolumny =
 const QByteArray kNaglowki = "[Baza czujnikow]\r\n" + kKolumny + "\r\n";
 
 czujnikRecord czujnik(const QString& nr, const QString& producent = QStringLiteral("Fabryka")) {
-    czujnikRecord c;
-    c.nrEwidencyjny = nr;
+    czujnikRecord c = plainGauge(nr);
     c.producent = producent;
-    c.jednostka = "mm";
-    c.zakres = "10";
-    c.dzialka = "0,01";
-    c.zakresNaObrot = "1";
-    c.krok = "0,1";
-    c.krokObroty = "0,1";
-    c.histereza = "3";
-    c.bladPelnyZakres = "20";
-    c.blad2Obr = "15";
-    c.blad1Obr = "12";
-    c.blad05Obr = "10";
-    c.blad01Obr = "5";
-    c.rozrzutWskazan = "3";
-    c.zmianaWskazan = "5";
-    c.naciskOd = "0,4";
-    c.naciskDo = "1,5";
-    c.histerezaNacisku = "0,6";
-    c.rozrzutNacisku = "0,7";
-    c.czekboksy = "11111111000";
     return c;
 }
 
