@@ -58,28 +58,30 @@ bool allInCp1250(const QString& text) {
         if (cp1250Byte(c.unicode()) < 0) return false;
     return true;
 }
+
+// The text as it is stored: a text typed with combining accents in its
+// composed form, which the code page may hold; any other text as it is.
+QString storableForm(const QString& text) {
+    return allInCp1250(text) ? text : text.normalized(QString::NormalizationForm_C);
+}
 }  // namespace
 
 QByteArray toCp1250(const QString& text) {
-    if (!allInCp1250(text)) {
-        const QString composed = text.normalized(QString::NormalizationForm_C);
-        if (composed != text) return toCp1250(composed);
-    }
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = cp1250Byte(text.at(i).unicode());
+    const QString stored = storableForm(text);
+    QByteArray out(stored.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const int b = cp1250Byte(stored.at(i).unicode());
         out[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
 
 QString firstCharacterOutsideCp1250(const QString& text) {
-    if (allInCp1250(text)) return QString();
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    for (qsizetype i = 0; i < composed.size(); ++i) {
-        if (cp1250Byte(composed.at(i).unicode()) >= 0) continue;
-        const bool para = composed.at(i).isHighSurrogate() && i + 1 < composed.size();
-        return composed.mid(i, para ? 2 : 1);
+    const QString stored = storableForm(text);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (cp1250Byte(stored.at(i).unicode()) >= 0) continue;
+        const bool para = stored.at(i).isHighSurrogate() && i + 1 < stored.size();
+        return stored.mid(i, para ? 2 : 1);
     }
     return QString();
 }

@@ -168,8 +168,12 @@ int runModal(QDialog& dialog) {
         // An opening that closed the dialog leaves the test nothing to do in it.
         result = runningModally(dialog) ? h->modal(dialog) : dialog.result();
     } else {
-        // Queued, so that it runs once exec() has shown the dialog.
-        if (onActivate) QTimer::singleShot(0, &dialog, [onActivate] { onActivate->run(); });
+        // Queued, so that it runs once exec() has shown the dialog; the
+        // handler is looked up then, as it may have been replaced meanwhile.
+        if (onActivate)
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                if (const ActivateHandler* handler = activateHandler(dialog)) handler->run();
+            });
         result = dialog.exec();
     }
     QObject::disconnect(closes);

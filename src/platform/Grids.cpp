@@ -41,12 +41,6 @@ public:
         // colour it; a dotted frame marks it while the grid has the focus.
         o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
         QStyledItemDelegate::paint(p, o, index);
-        if (grid_->hasFocus() && index == grid_->currentIndex()) {
-            p->save();
-            p->setPen(QPen(Qt::black, 1, Qt::DotLine));
-            p->drawRect(option.rect.adjusted(1, 1, -2, -2));
-            p->restore();
-        }
         if (grid_->onDrawCell()) {
             p->save();
             const QScopedValueRollback<const QStyleOptionViewItem*> drawing(drawn_, &o);
@@ -54,12 +48,19 @@ public:
             grid_->onDrawCell()(index.column(), index.row(), option.rect, *p);
             p->restore();
         }
+        // Last, so that a cell the handler coloured still shows it is current.
+        if (grid_->hasFocus() && index == grid_->currentIndex()) {
+            p->save();
+            p->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p->drawRect(option.rect.adjusted(1, 1, -2, -2));
+            p->restore();
+        }
     }
 
     // The cell is painted once more as QStyledItemDelegate::paint does, with
     // the colour as its background, so the text comes out on top of it.
     void fillUnderText(QPainter& p, const QColor& colour) const {
-        if (!drawn_ || drawn_->state.testFlag(QStyle::State_Selected)) return;
+        if (!drawn_) return;
         QStyleOptionViewItem o(*drawn_);
         initStyleOption(&o, drawnIndex_);
         o.backgroundBrush = colour;

@@ -68,13 +68,13 @@ public:
     void setEditing(bool on);
     bool editing() const { return editing_; }
 
-    // Called for every cell after its background and text are painted.
+    // Called for every cell after its background and text are painted and
+    // before the focus frame of the current cell.
     using DrawCell = std::function<void(int col, int row, const QRect& rect, QPainter& painter)>;
     void setOnDrawCell(DrawCell handler) { onDrawCell_ = std::move(handler); }
     const DrawCell& onDrawCell() const { return onDrawCell_; }
     // For the draw handler only: gives the cell being drawn a background of
-    // this colour, painted under its text. A selected cell keeps the colour of
-    // the selection. Does nothing outside the handler.
+    // this colour, painted under its text. Does nothing outside the handler.
     void fillCellUnderText(QPainter& painter, const QColor& colour) const;
 
 private:

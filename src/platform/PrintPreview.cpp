@@ -66,7 +66,8 @@ public:
         });
         add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] {
             QPrintDialog dialog(&sharedPrinter(), this);
-            if (dialog.exec() == QDialog::Accepted) printDocument(document_, sharedPrinter());
+            if (dialog.exec() == QDialog::Accepted && !printDocument(document_, sharedPrinter()))
+                ShowMessage(QStringLiteral("Nie można wydrukować raportu."));
         });
         add(QStringLiteral("Zapisz PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
         if (!base_.variants.isEmpty()) {

@@ -53,11 +53,11 @@ double wrapWidth(const ReportItem& item, const QSizeF& band) {
     return std::max(w, 1.0);
 }
 
+// Starts from `font` and leaves in it the font the text is set in.
 // `tooWide`: a word of the text is wider than the item may be.
 QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band, QFont& font, bool* tooWide = nullptr) {
     const double perMm = kMeasureDpi / kMmPerInch;
     const double maxWidth = wrapWidth(item, band);
-    font = item.font;
     double w = 0, h = 0;
     for (;;) {
         const QFontMetricsF fm(font, &measureDevice());
@@ -73,16 +73,17 @@ QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band,
     return QRectF(left, item.box.top(), w, h);
 }
 
-// The whole lines of the wrapped text that fit within `height` mm, a word
-// wider than `width` broken where it reaches it, joined by line ends so that
-// they wrap alike when painted; false when nothing was left out.
-bool clipText(const ReportItem& item, const QString& text, double width, double height, QString& kept) {
+// The whole lines of the text wrapped in `font` that fit within `height` mm,
+// a word wider than `width` broken where it reaches it, joined by line ends
+// so that they wrap alike when painted in that font; false when nothing was
+// left out.
+bool clipText(const QFont& font, const QString& text, double width, double height, QString& kept) {
     const double perMm = kMeasureDpi / kMmPerInch;
     QStringList lines;
     double bottom = 0;
     bool cut = false;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, item.font, &measureDevice());
+        QTextLayout layout(paragraph, font, &measureDevice());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -125,7 +126,9 @@ std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& 
             bool tooWide = false;
             p.rect = textRect(item, p.text, band.size, p.font, &tooWide);
             if (item.clipHeight > 0 && (p.rect.height() > item.clipHeight || tooWide)) {
-                p.cut = clipText(item, p.text, wrapWidth(item, band.size), item.clipHeight, p.text);
+                // Cut in the font maxHeight chose and painted in that same
+                // font, so the kept lines neither wrap again nor grow.
+                p.cut = clipText(p.font, p.text, wrapWidth(item, band.size), item.clipHeight, p.text);
                 p.rect = textRect(item, p.text, band.size, p.font);
             }
         }
@@ -199,12 +202,14 @@ QPageLayout a4PortraitLayout(double marginMm) {
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
-void printDocument(const PrintDocument& document, QPagedPaintDevice& device) {
-    QPainter painter(&device);
+bool printDocument(const PrintDocument& document, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
     for (int page = 0; page < document.pageCount; ++page) {
         if (page > 0) device.newPage();
         document.paintPage(painter, page);
     }
+    return painter.end();
 }
 
 bool writePdf(const PrintDocument& document, const QString& fileName) {
@@ -213,13 +218,7 @@ bool writePdf(const PrintDocument& document, const QString& fileName) {
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Tarvena"));
     if (!writer.setPageLayout(document.layout)) return false;
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    for (int page = 0; page < document.pageCount; ++page) {
-        if (page > 0) writer.newPage();
-        document.paintPage(painter, page);
-    }
-    return painter.end();
+    return printDocument(document, writer);
 }
 
 }  // namespace platform

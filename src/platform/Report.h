@@ -99,6 +99,8 @@ struct PrintDocument {
 
 // Every page of the document into a PDF file; false when it cannot be written.
 bool writePdf(const PrintDocument& document, const QString& fileName);
-void printDocument(const PrintDocument& document, QPagedPaintDevice& device);
+// Every page of the document on the device; false when the device cannot be
+// painted on or the pages cannot be finished on it.
+bool printDocument(const PrintDocument& document, QPagedPaintDevice& device);
 
 }  // namespace platform

@@ -206,7 +206,9 @@ bool LineReader::readLine(QByteArray& line) {
 AtomicWriter::AtomicWriter(const QString& path) : path_(path) {}
 
 AtomicWriter::~AtomicWriter() {
-    if (state_ != State::Done && state_ != State::Closed) discard();
+    // Only a scratch file still this writer's is removed: after a failure it
+    // is gone already, and the name may be another writer's by now.
+    if (ownsScratch()) discard();
 }
 
 QString AtomicWriter::scratchPath() const { return path_ + QLatin1String(kScratchSuffix); }
@@ -218,8 +220,14 @@ void AtomicWriter::discard() {
     state_ = State::Closed;
 }
 
+void AtomicWriter::fail() {
+    discard();
+    state_ = State::Failed;
+}
+
 bool AtomicWriter::open() {
-    if (state_ != State::Closed) discard();
+    if (ownsScratch()) discard();
+    state_ = State::Closed;
     if (readOnly(path_)) return false;
     // A scratch file a crash left behind is replaced, never appended to.
     fd_ = sysOpen(scratchPath(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -235,8 +243,7 @@ bool AtomicWriter::open() {
 bool AtomicWriter::write(const char* data, qsizetype size) {
     if (state_ != State::Open) return false;
     if (!writeAll(fd_, scratchPath(), data, size)) {
-        discard();
-        state_ = State::Failed;
+        fail();
         return false;
     }
 #ifdef __linux__
@@ -257,8 +264,7 @@ bool AtomicWriter::prepare() {
     const bool closed = sysClose(fd_, scratchPath());
     fd_ = -1;
     if (!synced || !closed) {
-        discard();
-        state_ = State::Failed;
+        fail();
         return false;
     }
     state_ = State::Prepared;
@@ -269,8 +275,7 @@ bool AtomicWriter::prepare() {
 bool AtomicWriter::commit() {
     if (!prepare()) return false;
     if (readOnly(path_) || !sysRename(scratchPath(), path_)) {
-        discard();
-        state_ = State::Failed;
+        fail();
         return false;
     }
     state_ = State::Done;
@@ -326,14 +331,18 @@ bool appendWhole(const QString& path, const QByteArray& bytes) {
 
 // ---- OutputFile
 
-OutputFile::~OutputFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        sysRemove(path_);
-    }
+OutputFile::~OutputFile() { abandon(); }
+
+void OutputFile::abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    sysRemove(path_);
 }
 
 bool OutputFile::open(const QString& path) {
+    // A file still open was never finished: it goes as it would on a failure.
+    abandon();
     path_ = path;
     failed_ = false;
     // A fresh file rather than an emptied one: emptying an old file makes some

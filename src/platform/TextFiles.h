@@ -74,7 +74,11 @@ public:
 
 private:
     friend bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath);
+    // The scratch file is this writer's: being written or prepared.
+    bool ownsScratch() const { return state_ == State::Open || state_ == State::Prepared; }
     void discard();
+    // Discards the new version for good: later writes are ignored.
+    void fail();
 
     enum class State { Closed, Open, Failed, Prepared, Done };
     QString path_;
@@ -100,12 +104,16 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // A file still open from before is removed, as on a failure.
     bool open(const QString& path);
     bool write(const char* data, qsizetype size);
     // True when every byte reached the file; otherwise the file is removed.
     bool close();
 
 private:
+    // Closes and removes a file left unfinished.
+    void abandon();
+
     QString path_;
     int fd_ = -1;
     bool failed_ = false;

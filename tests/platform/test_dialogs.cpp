@@ -2,6 +2,9 @@
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -40,4 +43,31 @@ TEST(Dialogs, QuestionsAreAnsweredAsScripted) {
     EXPECT_FALSE(AskYesNo("Usunąć czujnik?", "Ostrzeżenie"));
     EXPECT_EQ(dialogs.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(dialogs.messages[1].title, QStringLiteral("Ostrzeżenie"));
+}
+
+// On screen the opening handler runs once exec() has shown the dialog; one
+// set anew before then is the one that runs.
+TEST(Dialogs, AnOpeningHandlerReplacedBeforeTheDialogShowsIsTheOneThatRuns) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    QDialog dialog;
+    QStringList ran;
+    setOnActivate(dialog, [&] {
+        ran << "first";
+        dialog.done(mrOk);
+    });
+    // Queued before the dialog is run, so it comes first once exec() starts.
+    QTimer::singleShot(0, &dialog, [&] {
+        setOnActivate(dialog, [&] {
+            ran << "second";
+            dialog.done(mrOk);
+        });
+    });
+    // Should the dialog or a message box be left open, the test still ends.
+    QObject closer;
+    QTimer::singleShot(5000, &closer, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* open = qobject_cast<QDialog*>(w); open && open->isVisible()) open->reject();
+    });
+    EXPECT_EQ(runModal(dialog), mrOk);
+    EXPECT_EQ(ran, QStringList{"second"});
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -191,6 +193,51 @@ TEST(OutputFile, AFailedWriteRemovesThePartialFile) {
     EXPECT_FALSE(f.write("0123456789abcdef", 16));
     EXPECT_FALSE(f.close());
     EXPECT_FALSE(dir.exists("tmp.tvr"));
+}
+
+// A writer that failed has no scratch file of its own any more: going away,
+// it leaves alone the one another writer of the same file is building now.
+TEST(AtomicWriter, AWriterThatFailedLeavesTheNextOnesScratchAlone) {
+    TempDataFolder dir;
+    for (const auto fails : {DiskForTest::Op::Sync, DiskForTest::Op::Close, DiskForTest::Op::Rename}) {
+        SCOPED_TRACE(int(fails));
+        dir.write("f.tvr", "old");
+        auto first = std::make_unique<AtomicWriter>(dir.path("f.tvr"));
+        {
+            FaultyDisk disk;
+            disk.failing = [fails](DiskForTest::Op o, const QString&) { return o == fails; };
+            ASSERT_TRUE(first->open());
+            ASSERT_TRUE(first->write("first"));
+            ASSERT_FALSE(first->commit());
+        }
+        AtomicWriter second(dir.path("f.tvr"));
+        ASSERT_TRUE(second.open());
+        ASSERT_TRUE(second.write("second"));
+        first.reset();
+        EXPECT_TRUE(second.commit());
+        EXPECT_EQ(dir.read("f.tvr"), QByteArray("second"));
+    }
+}
+
+// Opened anew before it was closed, the file lets go of the first one and
+// removes it, unfinished as it is.
+TEST(OutputFile, OpenedAgainItLetsGoOfTheUnfinishedFile) {
+    TempDataFolder dir;
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+    };
+    const auto before = openFiles();
+    {
+        OutputFile f;
+        ASSERT_TRUE(f.open(dir.path("a.tvr")));
+        ASSERT_TRUE(f.write("partial", 7));
+        ASSERT_TRUE(f.open(dir.path("b.tvr")));
+        EXPECT_FALSE(dir.exists("a.tvr"));
+        ASSERT_TRUE(f.write("whole", 5));
+        EXPECT_TRUE(f.close());
+    }
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(dir.read("b.tvr"), QByteArray("whole"));
 }
 
 class ReplaceTogether : public ::testing::Test {
