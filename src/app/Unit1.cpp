@@ -164,8 +164,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     connect(Button8, &QPushButton::clicked, this, platform::guarded([this] { Button8Click(); }));
     connect(Button9, &QPushButton::clicked, this, platform::guarded([this] { Button9Click(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, platform::guarded([this] { CheckBox1Click(); }));
-    ListView1->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV1(wiersz); }));
-    ListView2->setOnSelectItem(platform::guarded([this](int wiersz, bool) { OnSelectLV2(wiersz); }));
+    // A click on another row reports the row losing the selection first:
+    // only the row gaining it is loaded. A row losing it with none after is
+    // loaded once more, so the check list keeps the deselected gauge's checks.
+    const auto poWyborze = [this](platform::TListView* lista, void (TForm1::*wczytaj)(int)) {
+        return platform::guarded([this, lista, wczytaj](int wiersz, bool wybrany) {
+            if (wybrany || lista->selectedRow() < 0) (this->*wczytaj)(wiersz);
+        });
+    };
+    ListView1->setOnSelectItem(poWyborze(ListView1, &TForm1::OnSelectLV1));
+    ListView2->setOnSelectItem(poWyborze(ListView2, &TForm1::OnSelectLV2));
     connect(Button6, &QPushButton::clicked, this, platform::guarded([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, platform::guarded([this] { Button7Click(); }));
     connect(Button11, &QPushButton::clicked, this, platform::guarded([this] { Button11Click(); }));

@@ -78,14 +78,18 @@ public:
     void Button3Click();
     // "Sprawdź czujnik": one whole check of the selected gauge.
     void Button4Click();
-    // Selection changes of the gauge list and the check list, for the item
-    // that gains or loses the selection.
+    // Selection changes of the gauge list and the check list: the row that
+    // gains the selection, or one that loses it with no other selected after.
     void OnSelectLV1(int wiersz);
     void OnSelectLV2(int wiersz);
-    // The verdict panel for the check on show against the selected gauge.
+    // The verdict panel for the check on show against the selected gauge, or
+    // against a gauge the caller already holds.
     void OcenSprawdzenie();
-    // The results table and the chart of the check on show.
+    void OcenSprawdzenie(const czujnikRecord& czujnik);
+    // The results table and the chart of the check on show, on the scale of
+    // the selected gauge or of a gauge the caller already holds.
     void WypelnijTabeleIWykres();
+    void WypelnijTabeleIWykres(const czujnikRecord& czujnik);
     // Frames every cell of the table and fills the largest hysteresis yellow.
     void NaRysowanieGrida(int kolumna, int wiersz, const QRect& prostokat, QPainter& painter);
     // "tabela zablokowana": cleared, the table can be edited; ticked again,
@@ -103,8 +107,8 @@ public:
     // "Eksport tabeli do pliku": the check on show appended to a CSV file.
     void Button11Click();
     // The end of a check and of a re-saved table: the parameters dialog, the
-    // new record of the gauge, its list row, and the view of it.
-    void zapiszNoweSprawdzenie(int czujnik);
+    // new record of the gauge in row `wiersz`, its list row, and the view of it.
+    void zapiszNoweSprawdzenie(int wiersz, const czujnikRecord& czujnik);
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();

@@ -11,20 +11,14 @@
 
 namespace {
 
-// Gauge values are short decimals, so their quotients are whole far more
-// often than binary floating point shows: a relative error this small is
-// noise of the representation, never a real fraction of a step.
+// Gauge values are short decimals whose quotients are whole far more often
+// than binary floating point shows (0,07 / 0,01 comes out 7.000000000000001):
+// a relative error this small is noise of the representation, never a real
+// fraction of a step.
 constexpr double kTolerancja = 1e-9;
 
 // The spans of figures 2 to 5, in pointer revolutions.
 constexpr double kObroty[] = {2.0, 1.0, 0.5, 0.1};
-
-// x rounded up to a whole number: kept when whole, else T(x) + 1.
-double wGore(double x) {
-    const double calkowita = std::nearbyint(x);
-    if (std::fabs(x - calkowita) <= kTolerancja * std::fabs(x)) return calkowita;
-    return std::trunc(x) + 1.0;
-}
 
 // T: truncation toward zero. Held within a range where the differences
 // below cannot overflow, whatever a series holds.
@@ -37,11 +31,6 @@ long long T(double v) {
 }
 
 int naWynik(long long v) { return static_cast<int>(std::min<long long>(v, std::numeric_limits<int>::max())); }
-
-void sprawdzKrok(double krok) {
-    if (!(krok > 0) || !std::isfinite(krok))
-        throw platform::Exception(QStringLiteral("Krok pomiarowy czujnika musi być większy od zera."));
-}
 
 void sprawdzDlugosc(const TOdchylki& odchylki) {
     if (odchylki.size() < 2)
@@ -118,11 +107,29 @@ void bledyOdcinkow(const std::vector<long long>& t, double krok, double zakresNa
 
 }  // namespace
 
+double ZaokraglijWGore(double x) {
+    const double calkowita = std::nearbyint(x);
+    if (std::fabs(x - calkowita) <= kTolerancja * std::fabs(x)) return calkowita;
+    return std::ceil(x);
+}
+
+void WymagajDodatniej(double wartosc, const QString& komunikat) {
+    if (!(wartosc > 0) || !std::isfinite(wartosc)) throw platform::Exception(komunikat);
+}
+
+void SprawdzKrok(double krok) {
+    WymagajDodatniej(krok, QStringLiteral("Krok pomiarowy czujnika musi być większy od zera."));
+}
+
+void SprawdzZakresNaObrot(double zakresNaObrot) {
+    WymagajDodatniej(zakresNaObrot, QStringLiteral("Zakres na obrót wskazówki czujnika musi być większy od zera."));
+}
+
 int LiczbaPunktow(double zakres, double krok) {
-    sprawdzKrok(krok);
+    SprawdzKrok(krok);
     if (!(zakres >= 0)) throw platform::Exception(QStringLiteral("Zakres pomiarowy czujnika nie może być ujemny."));
     const double x = static_cast<double>(static_cast<long double>(zakres) / krok * 2 + 2);
-    const double n = wGore(x);
+    const double n = ZaokraglijWGore(x);
     if (!(n <= kMaksLiczbaPunktow))
         throw platform::Exception(
             QStringLiteral("Zakres pomiarowy i krok czujnika dają więcej niż %1 punktów pomiarowych.")
@@ -137,10 +144,9 @@ int LiczbaPunktow(const QString& zakres, const QString& krok) {
 }
 
 double KrokiOdcinka(double zakresNaObrot, double krok, double obroty) {
-    sprawdzKrok(krok);
-    if (!(zakresNaObrot > 0) || !std::isfinite(zakresNaObrot))
-        throw platform::Exception(QStringLiteral("Zakres na obrót wskazówki czujnika musi być większy od zera."));
-    return wGore(static_cast<double>(static_cast<long double>(zakresNaObrot) / krok * obroty));
+    SprawdzKrok(krok);
+    SprawdzZakresNaObrot(zakresNaObrot);
+    return ZaokraglijWGore(static_cast<double>(static_cast<long double>(zakresNaObrot) / krok * obroty));
 }
 
 void ObliczWyniki(const TOdchylki& odchylki, double krok, double zakresNaObrot, TWyniki& wyniki) {

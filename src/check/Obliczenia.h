@@ -13,6 +13,21 @@
 // are taken for a typing error rather than sizing a series of that length.
 inline constexpr int kMaksLiczbaPunktow = 1000000;
 
+// x rounded up to a whole number, for an x of zero or above: a quotient of
+// gauge values that lands within a tiny relative distance of a whole number
+// counts as that number, so binary floating-point noise never adds a point,
+// a column or a revolution. The series of a check and its table are sized by
+// this one rule.
+double ZaokraglijWGore(double x);
+
+// Throws platform::Exception with `komunikat` for the operator unless
+// `wartosc` is above zero and finite.
+void WymagajDodatniej(double wartosc, const QString& komunikat);
+// The step and the range per revolution, which the point count, the span
+// errors and the table all divide by, refused with the same messages.
+void SprawdzKrok(double krok);
+void SprawdzZakresNaObrot(double zakresNaObrot);
+
 // Number of measuring points of a check, both runs together: range / step * 2
 // + 2 rounded up to a whole number. A quotient that lands within a tiny
 // relative distance of a whole number counts as that number, so binary

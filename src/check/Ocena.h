@@ -4,6 +4,28 @@
 #include "check/CheckTypes.h"
 #include "register/BazaCzujnikow.h"
 
+#include <QString>
+
+// Requirement k (1 to 11) is in force: character k of czekboksy is exactly
+// "1". Throws platform::ERangeError for a czekboksy shorter than k characters.
+bool wymaganieWlaczone(const QString& czekboksy, int k);
+
+// Requirements 7 to 11: each bounds one parameter of the check from above;
+// the force of requirement 9 has a lower bound as well.
+struct WymaganieParametru {
+    int znak;                       // its character in czekboksy
+    int parametr;                   // index into TParametry
+    QString czujnikRecord::*dolna;  // nullptr: no lower bound
+    QString czujnikRecord::*gorna;
+};
+inline constexpr WymaganieParametru kWymaganiaParametrow[5] = {
+    {7, 4, nullptr, &czujnikRecord::rozrzutWskazan},
+    {8, 3, nullptr, &czujnikRecord::zmianaWskazan},
+    {9, 0, &czujnikRecord::naciskOd, &czujnikRecord::naciskDo},
+    {10, 2, nullptr, &czujnikRecord::histerezaNacisku},
+    {11, 1, nullptr, &czujnikRecord::rozrzutNacisku},
+};
+
 // True when every requirement that the gauge's czekboksy enables (character k
 // exactly "1" for requirement k) is met; a figure or parameter equal to its
 // requirement meets it, and requirement 9 is the force window, both bounds

@@ -27,18 +27,19 @@ void TForm1::Button4Click() {
     if (platform::runModal(*Form4) == platform::mrAbort) return;
 
     ObliczWyniki(Odchylki, czujnik.krok, czujnik.zakresNaObrot, Wyniki);
-    if (ListView1->selectedRow() >= 0) Form5->Prefill(czujnikWiersza(ListView1->selectedRow()).czekboksy);
-    zapiszNoweSprawdzenie(wiersz);
+    // The gauge list cannot change while the measurement dialog is open.
+    Form5->Prefill(czujnik.czekboksy);
+    zapiszNoweSprawdzenie(wiersz, czujnik);
 }
 
-void TForm1::zapiszNoweSprawdzenie(int czujnik) {
+void TForm1::zapiszNoweSprawdzenie(int wiersz, const czujnikRecord& czujnik) {
     if (platform::runModal(*Form5) != platform::mrOk) return;
     Parametry = Form5->Parametry();
     const QString nrDokumentu = Form5->Edit6->text();
     const QString data = Form5->DataTekst();
     const QString sprawdzajacy = Form5->Edit7->text();
-    if (!DopiszSprawdzenie(czujnik, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
+    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
     ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
-    WypelnijTabeleIWykres();
-    OcenSprawdzenie();
+    WypelnijTabeleIWykres(czujnik);
+    OcenSprawdzenie(czujnik);
 }

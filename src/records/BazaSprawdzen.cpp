@@ -15,21 +15,30 @@ void nieMoznaOtworzycBazy() { platform::ShowMessage(QStringLiteral("Nie można o
 void nieMoznaOtworzycTmp() { platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku tmp.tvr")); }
 void nieprawidlowyFormat() { platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku sprawdze.tvr")); }
 
+// The two steps of every reading of the database, each false after its
+// message. A rewrite opens tmp.tvr between them, so they stay apart.
+bool otworzBaze(platform::LineReader& czytnik) {
+    if (czytnik.open(SciezkaBazySprawdzen())) return true;
+    nieMoznaOtworzycBazy();
+    return false;
+}
+
+// A read error in the header line is a failure to read, not a wrong format.
+bool czytajNaglowek(platform::LineReader& czytnik) {
+    QByteArray linia;
+    if (czytnik.readLine(linia) && linia == kNaglowekBazySprawdzen) return true;
+    if (czytnik.failed())
+        nieMoznaOtworzycBazy();
+    else
+        nieprawidlowyFormat();
+    return false;
+}
+
 // Opens the database, checks its header line and skips the column line.
 bool otworzDoOdczytu(platform::LineReader& czytnik) {
-    if (!czytnik.open(SciezkaBazySprawdzen())) {
-        nieMoznaOtworzycBazy();
-        return false;
-    }
-    QByteArray linia;
-    if (!czytnik.readLine(linia) || linia != kNaglowekBazySprawdzen) {
-        if (czytnik.failed())
-            nieMoznaOtworzycBazy();
-        else
-            nieprawidlowyFormat();
-        return false;
-    }
-    czytnik.readLine(linia);
+    if (!otworzBaze(czytnik) || !czytajNaglowek(czytnik)) return false;
+    QByteArray kolumny;
+    czytnik.readLine(kolumny);
     return true;
 }
 
@@ -107,23 +116,13 @@ bool WczytajSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& 
 
 bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter& nowa) {
     platform::LineReader czytnik;
-    if (!czytnik.open(SciezkaBazySprawdzen())) {
-        nieMoznaOtworzycBazy();
-        return false;
-    }
+    if (!otworzBaze(czytnik)) return false;
     platform::OutputFile tmp;
     if (!tmp.open(sciezkaTmp())) {
         nieMoznaOtworzycTmp();
         return false;
     }
-    QByteArray linia;
-    if (!czytnik.readLine(linia) || linia != kNaglowekBazySprawdzen) {
-        if (czytnik.failed())
-            nieMoznaOtworzycBazy();
-        else
-            nieprawidlowyFormat();
-        return false;
-    }
+    if (!czytajNaglowek(czytnik)) return false;
     // The new version of the database is built beside it from the very bytes
     // that go to tmp.tvr, in the same pass. If it cannot be started, tmp.tvr
     // is still written whole before that is reported.
@@ -141,8 +140,9 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
         porcja.clear();
     };
 
-    dopisz(linia);
+    dopisz(kNaglowekBazySprawdzen);  // the header line read, which is exactly this
     dopisz(platform::kLineEnd);
+    QByteArray linia;
     if (czytnik.readLine(linia)) dopisz(linia);
     Przepisanie przepisanie(filtr);
     while (czytnik.readLine(linia)) {

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
 #include "records/BazaSprawdzen.h"
+#include "records/TabelaWynikow.h"
 
 #include <QCheckBox>
 
@@ -28,24 +29,25 @@ void TForm1::CheckBox1Click() {
 
     // The exact inverse of the filling: position t's up cell is element t, its
     // down cell element n - 1 - t. An empty cell leaves its element as it was;
-    // a cell after the last position belongs to no position and is not read.
+    // a cell after the last position belongs to no position and is not read,
+    // nor is a position whose cells lie below the table.
     const int pozycje = n / 2;
     const int wiersze = StringGrid1->rowCountCells();
+    const int wObrocie = StringGrid1->colCount() - 1;
     const auto tekst = [&](int k, int w) { return w < wiersze ? StringGrid1->cell(k, w) : QString(); };
-    int t = 0;
-    for (int u = 0; u < wiersze; u += 2) {
-        for (int v = 1; v < StringGrid1->colCount(); ++v, ++t) {
-            if (t >= pozycje) continue;
-            const QString gora = tekst(v, u + 1);
-            if (!gora.isEmpty()) Odchylki[static_cast<size_t>(t)] = platform::StrToInt(gora);
-            const QString dol = tekst(v, u + 2);
-            if (!dol.isEmpty()) Odchylki[static_cast<size_t>(n - 1 - t)] = platform::StrToInt(dol);
-        }
+    for (int t = 0; t < pozycje && wObrocie > 0; ++t) {
+        const int k = tabela::kolumnaPozycji(t, wObrocie);
+        const int w = tabela::wierszGoryPozycji(t, wObrocie);
+        if (w >= wiersze) break;
+        const QString gora = tekst(k, w);
+        if (!gora.isEmpty()) Odchylki[static_cast<size_t>(t)] = platform::StrToInt(gora);
+        const QString dol = tekst(k, w + 1);
+        if (!dol.isEmpty()) Odchylki[static_cast<size_t>(n - 1 - t)] = platform::StrToInt(dol);
     }
 
     ObliczWyniki(Odchylki, krok, zakresNaObrot, Wyniki);
     // An edited table never replaces its check: it is stored as a new one.
-    zapiszNoweSprawdzenie(wiersz);
+    zapiszNoweSprawdzenie(wiersz, czujnik);
 }
 
 void TForm1::Button9Click() {

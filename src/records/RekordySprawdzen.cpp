@@ -3,6 +3,7 @@
 #include "platform/Conversions.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
+#include "platform/TextFiles.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-const char kKoniecLinii[] = "\r\n";
 
 // One field of a record line, as raw bytes.
 struct Pole {
@@ -106,7 +105,9 @@ FiltrPrzepisania filtrUsunSprawdzenie(int czujnik, int sprawdzenie) {
 
 FiltrPrzepisania filtrUsunCzujnik(int czujnik) { return {FiltrPrzepisania::Rodzaj::UsunCzujnik, czujnik, -1}; }
 
-QByteArray PustaBazaSprawdzen() { return QByteArray(kNaglowekBazySprawdzen) + kKoniecLinii + kKolumnyBazySprawdzen; }
+QByteArray PustaBazaSprawdzen() {
+    return QByteArray(kNaglowekBazySprawdzen) + platform::kLineEnd + kKolumnyBazySprawdzen;
+}
 
 QByteArray LiniaSprawdzenia(const sprawdzenieRecord& s) {
     QByteArray out;
@@ -178,7 +179,7 @@ void Przepisanie::linia(const QByteArray& linia, std::vector<char>& wynik) {
             break;
     }
     if (!zachowaj) return;
-    dopisz(kKoniecLinii, kKoniecLinii + 2);
+    dopisz(platform::kLineEnd, platform::kLineEnd + std::strlen(platform::kLineEnd));
     if (!przenumeruj) {
         dopisz(poczatek, koniec);
         return;

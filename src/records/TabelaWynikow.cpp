@@ -12,22 +12,6 @@
 namespace tabela {
 namespace {
 
-// Gauge values are short decimals whose quotients are whole more often than
-// binary floating point shows (0,07 / 0,01 comes out 7.000000000000001): a
-// relative error this small is representation noise, never a real fraction.
-// The series of a check is sized by the same rule.
-constexpr double kTolerancja = 1e-9;
-
-double wGore(double x) {
-    const double calkowita = std::nearbyint(x);
-    if (std::fabs(x - calkowita) <= kTolerancja * std::fabs(x)) return calkowita;
-    return std::ceil(x);
-}
-
-void wymagajDodatniej(double wartosc, const char* komunikat) {
-    if (!(wartosc > 0) || !std::isfinite(wartosc)) throw platform::Exception(QString::fromUtf8(komunikat));
-}
-
 void sprawdzSerie(const TOdchylki& odchylki) {
     if (odchylki.size() > static_cast<size_t>(kMaksLiczbaPunktow))
         throw platform::Exception(QStringLiteral("Seria odchyłek ma %1 punktów, a sprawdzenie może mieć najwyżej %2.")
@@ -43,14 +27,15 @@ Skala skalaCzujnika(const czujnikRecord& czujnik) {
 }
 
 Rozmiar rozmiarTabeli(const Skala& s) {
-    wymagajDodatniej(s.zakres, "Zakres pomiarowy czujnika musi być większy od zera.");
-    wymagajDodatniej(s.zakresNaObrot, "Zakres na obrót wskazówki czujnika musi być większy od zera.");
-    wymagajDodatniej(s.krok, "Krok pomiarowy czujnika musi być większy od zera.");
-    wymagajDodatniej(s.krokObroty, "Krok pomiarowy czujnika w obrotach wskazówki musi być większy od zera.");
+    WymagajDodatniej(s.zakres, QStringLiteral("Zakres pomiarowy czujnika musi być większy od zera."));
+    SprawdzZakresNaObrot(s.zakresNaObrot);
+    SprawdzKrok(s.krok);
+    WymagajDodatniej(s.krokObroty,
+                     QStringLiteral("Krok pomiarowy czujnika w obrotach wskazówki musi być większy od zera."));
     // In doubles until the size is known to be sane: the quotients of a
     // mistyped gauge overflow any integer.
-    const double p = wGore(s.zakresNaObrot / s.krok);
-    const double k = wGore(s.zakres / s.zakresNaObrot);
+    const double p = ZaokraglijWGore(s.zakresNaObrot / s.krok);
+    const double k = ZaokraglijWGore(s.zakres / s.zakresNaObrot);
     const double komorki = (p + 1) * (2 * k + 3);
     if (!(komorki <= static_cast<double>(kMaksKomorek)))
         throw platform::Exception(
@@ -125,7 +110,7 @@ UkladTabeli ukladTabeli(const Skala& skala, const TOdchylki& odchylki, int histe
 }
 
 UkladWykresu ukladWykresu(double krok, const TOdchylki& odchylki) {
-    wymagajDodatniej(krok, "Krok pomiarowy czujnika musi być większy od zera.");
+    SprawdzKrok(krok);
     sprawdzSerie(odchylki);
     UkladWykresu u;
     const int n = static_cast<int>(odchylki.size());

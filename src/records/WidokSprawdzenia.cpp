@@ -24,7 +24,10 @@ void wypelnijSerie(platform::ChartSeries& seria, const std::vector<tabela::Punkt
 void TForm1::WypelnijTabeleIWykres() {
     const int wybrany = wybranyCzujnik();
     if (wybrany < 0) return;
-    const czujnikRecord czujnik = czujnikWiersza(wybrany);
+    WypelnijTabeleIWykres(czujnikWiersza(wybrany));
+}
+
+void TForm1::WypelnijTabeleIWykres(const czujnikRecord& czujnik) {
     const tabela::Skala skala = tabela::skalaCzujnika(czujnik);
     // Both computed, and a bad gauge refused, before the table or the chart changes.
     const tabela::UkladTabeli tabelaWynikow = tabela::ukladTabeli(skala, Odchylki, Wyniki[0]);

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <array>
+
 namespace {
 // Unlocks the dialog's scale fields when the edit command ends, whatever way.
 struct OdblokujPolaSkali {
@@ -33,15 +35,19 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     const int wiersz = wybranyCzujnik();
     if (wiersz < 0) return;
+    czujnikRecord czujnik = czujnikWiersza(wiersz);
+    // Every flag is read before the dialog changes: a czekboksy too short
+    // stops the command with the dialog still holding what it held, which
+    // is what the next new gauge starts from.
+    std::array<bool, 11> zaznaczone;
+    for (int k = 1; k <= 11; ++k) zaznaczone[k - 1] = platform::CharAt(czujnik.czekboksy, k) != u'0';
+
     // A gauge with stored checks keeps its scale: the checks were made on it.
     const OdblokujPolaSkali odblokuj;
     if (ListView2->rowCount() > 0) Form2->ZablokujPolaSkali(true);
-
-    czujnikRecord czujnik = czujnikWiersza(wiersz);
-    const QString czekboksy = czujnik.czekboksy;
     czujnik.czekboksy = Form2->czekboksy;  // the dialog's own string is rebuilt by "Zapisz"
     Form2->UstawDane(czujnik);
-    for (int k = 1; k <= 11; ++k) Form2->checkBox(k)->setChecked(platform::CharAt(czekboksy, k) != u'0');
+    for (int k = 1; k <= 11; ++k) Form2->checkBox(k)->setChecked(zaznaczone[k - 1]);
 
     if (platform::runModal(*Form2) != platform::mrOk) return;
     zmienCzujnik(wiersz, Form2->Dane());

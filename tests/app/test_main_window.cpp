@@ -249,6 +249,47 @@ TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
     EXPECT_TRUE(Form1->Edit1->hasFocus());
 }
 
+TEST_F(MainWindow, AChangeOfSelectionReadsTheCheckDatabaseOnce) {
+    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    const QByteArray naglowek = "[Baza sprawdzen]";
+    const QByteArray reszta =
+        "\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;Wyniki...;"
+        "\r\n0;K1;01.02.2026;Ewa;2;0;1;-;-;-;1;2;1;1;1;1;1;1;"
+        "\r\n0;K2;02.02.2026;Ewa;2;1;0;-;-;-;1;2;1;1;1;1;1;1;"
+        "\r\n1;K3;03.02.2026;Jan;2;0;0;-;-;-;1;2;0;0;0;0;0;0;";
+    pokaz();
+    // Each change starts from gauge 0 and, for the check list, its check 0,
+    // then reads a damaged database: every reading says so once.
+    const struct {
+        const char* co;
+        bool listaSprawdzen;
+        int na;  // -1: the selection is cleared
+    } zmiany[] = {
+        {"another gauge", false, 1},
+        {"the gauge deselected", false, -1},
+        {"another check", true, 1},
+        {"the check deselected", true, -1},
+    };
+    for (const auto& z : zmiany) {
+        dane.write("sprawdze.tvr", naglowek + reszta);
+        Form1->ListView1->clearSelection();
+        Form1->ListView1->selectRow(0);
+        Form1->ListView2->selectRow(0);
+        ASSERT_EQ(Form1->ListView2->selectedRow(), 0) << z.co;
+        ASSERT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+
+        dane.write("sprawdze.tvr", naglowek.toLower() + reszta);
+        platform::TListView* lista = z.listaSprawdzen ? Form1->ListView2 : Form1->ListView1;
+        if (z.na < 0)
+            lista->clearSelection();
+        else
+            lista->selectRow(z.na);
+        EXPECT_EQ(okna.texts(), QStringList{"Nieprawidlowy format pliku sprawdze.tvr"})
+            << z.co << ": " << okna.texts().join('|').toStdString();
+        okna.messages.clear();
+    }
+}
+
 TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     dane.write("czujniki.tvr", rejestrZ({}));
     pokaz();

@@ -227,6 +227,39 @@ TEST_F(GaugeCommands, AShortCzekboksyStopsWithARangeErrorBeforeTheDialog) {
     EXPECT_TRUE(Form2->ComboBox2->isEnabled());
 }
 
+TEST_F(GaugeCommands, AnEditStoppedByAShortCzekboksyLeavesTheNewGaugeDialogAsItWas) {
+    // A-1 with no requirement in force; after it gauges whose czekboksy end
+    // before character 1, 5 and 11, each with data of its own.
+    const QList<QByteArray> krotkie = {"", "1111", "1111111111"};
+    QList<QByteArray> linie = {liniaCzujnika(0, "A-1", "00000000000")};
+    for (int i = 0; i < krotkie.size(); ++i)
+        linie << liniaCzujnika(i + 1, "K-" + QByteArray::number(i), krotkie[i]).replace("Fabryka", "Inna");
+    dane.write("czujniki.tvr", rejestr(linie));
+    pokaz();
+    // A-1 opened for editing and cancelled: the dialog holds it.
+    Form1->ListView1->selectRow(0);
+    okna.onNextModal([](QDialog&) { return platform::mrCancel; });
+    Form1->Button2->click();
+    const czujnikRecord przed = Form2->Dane();
+    ASSERT_EQ(przed.nrEwidencyjny, QStringLiteral("A-1"));
+
+    for (int i = 0; i < krotkie.size(); ++i) {
+        Form1->ListView1->selectRow(i + 1);
+        okna.messages.clear();
+        Form1->Button2->click();
+        ASSERT_EQ(okna.messages.size(), 1u) << i;
+        EXPECT_TRUE(okna.messages[0].text.startsWith(QStringLiteral("Błąd zakresu"))) << i;
+        // "Nowy czujnik" starts from A-1, not from the gauge that failed.
+        okna.onNextModal([&przed, i](QDialog&) {
+            EXPECT_EQ(Form2->Dane(), przed) << i;
+            for (int k = 1; k <= 11; ++k) EXPECT_FALSE(Form2->checkBox(k)->isChecked()) << i << " " << k;
+            return platform::mrCancel;
+        });
+        Form1->Button1->click();
+        EXPECT_EQ(okna.pendingModals(), 0) << i;
+    }
+}
+
 TEST_F(GaugeCommands, DeletingAGaugeDropsItsChecksAndRenumbersTheLaterOnes) {
     trzyCzujniki();
     Form1->ListView1->selectRow(1);
