@@ -6,6 +6,7 @@
 // Usage: bench_widok [repetitions]   (offscreen unless QT_QPA_PLATFORM is set)
 
 #include "KomunikatyNaKonsole.h"
+#include "PomiarCzasu.h"
 #include "SeriaPomiarowa.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
@@ -22,11 +23,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -49,28 +47,6 @@ czujnikRecord czujnik(const char* nr, const char* zakres, const char* naObrot, c
     return c;
 }
 
-struct Pomiar {
-    double najlepszy = 1e300, mediana = 0;  // ms
-};
-
-Pomiar zmierz(int powtorzenia, const std::function<void()>& przygotuj, const std::function<void()>& faza) {
-    std::vector<double> czasy;
-    for (int i = 0; i < powtorzenia; ++i) {
-        przygotuj();
-        const auto t0 = std::chrono::steady_clock::now();
-        faza();
-        czasy.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(czasy.begin(), czasy.end());
-    return {czasy.front(), czasy[czasy.size() / 2]};
-}
-
-struct Sprawdzenie {
-    const char* nazwa;
-    int wiersz;  // of the gauge list
-    int punkty;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +61,9 @@ int main(int argc, char** argv) {
     {
         QFile f(platform::dataPath(QString::fromLatin1(rejestr::kPlikCzujnikow)));
         if (!f.open(QIODevice::WriteOnly)) return 3;
-        f.write(rejestr::formatujBazeCzujnikow(
-            {czujnik("K-10", "10", "1", "0,1", "0,1"), czujnik("K-25", "25", "1", "0,01", "0,01")}));
+        // Gauge k of the list for check k.
+        f.write(rejestr::formatujBazeCzujnikow({czujnik("K-10", "10", "1", kSprawdzenia[0].krok, "0,1"),
+                                                czujnik("K-25", "25", "1", kSprawdzenia[1].krok, "0,01")}));
     }
     {
         // Selecting a gauge may list its checks: an empty check database.
@@ -109,22 +86,21 @@ int main(int argc, char** argv) {
         return 4;
     }
 
-    const Sprawdzenie sprawdzenia[] = {{"0-10 mm step 0,1 mm", 0, 202}, {"0-25 mm step 0,01 mm", 1, 5002}};
     std::vector<TOdchylki> serie;
-    for (const Sprawdzenie& s : sprawdzenia) serie.push_back(seria(s.punkty));
+    for (const Sprawdzenie& s : kSprawdzenia) serie.push_back(seria(s.punkty));
     // What a gauge selection and a check load do before the fill: the other
     // gauge's check on show, so every fill resizes the table and makes its cells.
     const auto pokazInne = [&](int ktore) {
         const int inne = 1 - ktore;
-        Form1->ListView1->selectRow(sprawdzenia[inne].wiersz);
+        Form1->ListView1->selectRow(inne);
         Odchylki = serie[inne];
-        ObliczWyniki(Odchylki, Form1->czujnikWiersza(sprawdzenia[inne].wiersz).krok,
-                     Form1->czujnikWiersza(sprawdzenia[inne].wiersz).zakresNaObrot, Form1->Wyniki);
+        ObliczWyniki(Odchylki, Form1->czujnikWiersza(inne).krok, Form1->czujnikWiersza(inne).zakresNaObrot,
+                     Form1->Wyniki);
         Form1->WypelnijTabeleIWykres();
         QApplication::processEvents();
-        Form1->ListView1->selectRow(sprawdzenia[ktore].wiersz);
+        Form1->ListView1->selectRow(ktore);
         Odchylki = serie[ktore];
-        const czujnikRecord c = Form1->czujnikWiersza(sprawdzenia[ktore].wiersz);
+        const czujnikRecord c = Form1->czujnikWiersza(ktore);
         ObliczWyniki(Odchylki, c.krok, c.zakresNaObrot, Form1->Wyniki);
         QApplication::processEvents();
     };
@@ -133,7 +109,7 @@ int main(int argc, char** argv) {
                 "both ms (best/med)", "us/point");
     double naPunkt[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-        const Sprawdzenie& s = sprawdzenia[k];
+        const Sprawdzenie& s = kSprawdzenia[k];
         const Pomiar wypelnienie = zmierz(
             powtorzenia, [&] { pokazInne(k); }, [] { Form1->WypelnijTabeleIWykres(); });
         // One full repaint of the window as it now stands: the grid's visible

@@ -10,16 +10,16 @@ QString bladUkladu(const plikiGlowicy::UkladRamki& uklad) {
     // The frame must be longer than the threshold to be read at all, and the
     // whole of it has to come in one read, or its tail is taken as the next frame.
     const int koniecOdczytu = uklad.start - 1 + uklad.dlugosc;
-    if (koniecOdczytu + 2 > kNajdluzszaRamka)
+    if (koniecOdczytu + 2 > plikiGlowicy::kNajdluzszaRamka)
         return QStringLiteral(
                    "odczyt kończy się na znaku %1, a z CR LF nie mieści się w %2 bajtach, które program "
                    "czyta naraz")
             .arg(koniecOdczytu)
-            .arg(kNajdluzszaRamka);
-    if (uklad.prog >= kNajdluzszaRamka)
+            .arg(plikiGlowicy::kNajdluzszaRamka);
+    if (uklad.prog >= plikiGlowicy::kNajdluzszaRamka)
         return QStringLiteral("próg %1 wymaga ramki dłuższej niż %2 bajtów, które program czyta naraz")
             .arg(uklad.prog)
-            .arg(kNajdluzszaRamka);
+            .arg(plikiGlowicy::kNajdluzszaRamka);
     return {};
 }
 

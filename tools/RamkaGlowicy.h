@@ -9,9 +9,6 @@
 
 namespace symulatorGlowicy {
 
-// The program takes at most this many bytes from the port at one tick; a
-// longer frame would leave its tail to be taken as the next frame.
-inline constexpr int kNajdluzszaRamka = 128;
 // What a head puts before its reading; cut or padded with blanks to fit.
 inline constexpr char kPrefiksKanalu[] = "01A";
 

@@ -1,12 +1,12 @@
 #include "acquisition/PlikiGlowicy.h"
 
+#include "acquisition/PlikUstawien.h"
 #include "platform/Conversions.h"
+#include "platform/Cp1250.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/TextFiles.h"
-
-#include <cstring>
 
 namespace plikiGlowicy {
 namespace {
@@ -21,7 +21,25 @@ bool liczba(const QByteArray& pole, int& wynik) {
     }
 }
 
-// The file's messages, as every data file reports them.
+bool liczba(const QString& pole, int& wynik) {
+    try {
+        wynik = platform::StrToInt(pole);
+        return true;
+    } catch (const platform::EConvertError&) {
+        return false;
+    }
+}
+
+// A frame as the operator can read it in a message: control bytes left out.
+QString czytelnie(const QByteArray& ramka) {
+    QString out = platform::fromCp1250(ramka);
+    for (QChar& c : out)
+        if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    return out.trimmed();
+}
+
+}  // namespace
+
 bool zglosStan(const LiniaDanych& l, const char* plik) {
     if (l.stan == LiniaDanych::Stan::BrakPliku)
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(plik));
@@ -29,8 +47,6 @@ bool zglosStan(const LiniaDanych& l, const char* plik) {
         platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") + QLatin1String(plik));
     return l.jestLinia;
 }
-
-}  // namespace
 
 std::vector<QByteArray> polaLinii(const QByteArray& linia) {
     std::vector<QByteArray> pola;
@@ -75,11 +91,38 @@ UkladRamki WczytajUkladRamki() {
     return zglosStan(l, kPlikOffsetow) ? ukladZLinii(l.linia) : UkladRamki{};
 }
 
+QString tekstWartosci(double wartosc, const QString& jednostka) {
+    return platform::FormatC(jednostka == QLatin1String("cal") ? "%.5f" : "%.3f", wartosc);
+}
+
+int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka) {
+    QByteArray pole;
+    if (uklad.start >= 1 && uklad.start <= ramka.size() && uklad.dlugosc > 0)
+        pole = ramka.mid(uklad.start - 1, uklad.dlugosc);
+    QString tekst = platform::fromCp1250(pole);
+    const qsizetype kropka = tekst.indexOf(QLatin1Char('.'));
+    if (kropka >= 0) tekst[kropka] = QLatin1Char(',');
+    double odczyt = 0;
+    try {
+        odczyt = platform::StrToFloat(tekst);
+    } catch (const platform::EConvertError& e) {
+        throw platform::EConvertError(e.message() + QStringLiteral(" (ramka z głowicy: \"%1\")").arg(czytelnie(ramka)));
+    }
+    // Rounded as the unit's smallest step and read back without its separator:
+    // -0.012 mm is -12 micrometres.
+    QString roznica = tekstWartosci(nominalna - odczyt, jednostka);
+    qsizetype separator = roznica.indexOf(QLatin1Char('.'));
+    if (separator < 0) separator = roznica.indexOf(QLatin1Char(','));
+    if (separator >= 0) roznica.remove(separator, 1);
+    return platform::StrToInt(roznica);
+}
+
 UstawieniaPortu portZLinii(const QByteArray& linia) {
     UstawieniaPortu u;
-    const std::vector<QByteArray> pola = polaLinii(linia);
-    if (pola.size() < 18) return u;
-    u.skonfigurowany = liczba(pola[16], u.port) && liczba(pola[17], u.predkosc);
+    UstawieniaGlowicy teksty;
+    // A line that ends before the speed's field gives no port.
+    if (ustawieniaZLinii(linia, teksty) < kLiczbaUstawien) return u;
+    u.skonfigurowany = liczba(teksty.port, u.port) && liczba(teksty.predkosc, u.predkosc);
     return u;
 }
 

@@ -36,6 +36,9 @@ struct LiniaDanych {
 };
 // Reads the header line, skips the column line and reads the data line.
 LiniaDanych czytajLinieDanych(const QString& sciezka, const char* naglowek);
+// Shows the message of a file `plik` that cannot be opened or has a wrong
+// header, as every data file reports them; true when a data line was read.
+bool zglosStan(const LiniaDanych& l, const char* plik);
 
 // Where the reading lies in the head's frame; the defaults stand for what
 // offsety.tvr does not give.
@@ -55,7 +58,21 @@ UkladRamki ukladZLinii(const QByteArray& linia);
 // header shows its message; a wrong header does not stop the reading.
 UkladRamki WczytajUkladRamki();
 
-// The serial port the head is on: fields 16 and 17 of the settings data line.
+// The measurement dialog takes at most this many bytes from the head's port
+// at one tick; a longer frame leaves its tail to be taken as the next frame.
+inline constexpr int kNajdluzszaRamka = 128;
+
+// A value in the gauge's unit ("mm" or "cal") to its smallest step, with a
+// point: 0.012 or 0.01200.
+QString tekstWartosci(double wartosc, const QString& jednostka);
+// The deviation that a head's frame gives for a point of the nominal value,
+// in the gauge's smallest unit: the nominal value minus the reading, rounded
+// to 0,001 (mm) or 0,00001 (cal). Throws platform::EConvertError naming the
+// frame when its field holds no number.
+int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka);
+
+// The serial port the head is on: the port and speed texts of the settings
+// data line (see PlikUstawien.h), both whole numbers.
 struct UstawieniaPortu {
     bool skonfigurowany = false;
     int port = 0;

@@ -28,7 +28,7 @@ QString urzadzeniePortu(int port) {
 }
 
 bool CSerial::Open(int port, int speed) {
-    if (otwarty_) return true;
+    if (port_) return true;
     if (port < 1 || speed <= 0) return false;
     auto p = std::make_unique<QSerialPort>();
     p->setPortName(urzadzeniePortu(port));
@@ -40,20 +40,18 @@ bool CSerial::Open(int port, int speed) {
         return false;
     }
     port_ = std::move(p);
-    otwarty_ = true;
     return true;
 }
 
 bool CSerial::Close() {
-    if (!otwarty_ || !port_) return true;
+    if (!port_) return true;
     port_->close();
     port_.reset();
-    otwarty_ = false;
     return true;
 }
 
 int CSerial::BytesWaiting() {
-    if (!otwarty_ || !port_) return 0;
+    if (!port_) return 0;
     // Takes in what the driver holds without waiting, so the count is right
     // even where no event loop has run since the bytes arrived.
     port_->waitForReadyRead(0);
@@ -61,7 +59,7 @@ int CSerial::BytesWaiting() {
 }
 
 int CSerial::Read(char* buffer, int maximum) {
-    if (!otwarty_ || !port_ || maximum <= 0) return 0;
+    if (!port_ || maximum <= 0) return 0;
     if (BytesWaiting() == 0) return 0;
     const qint64 n = port_->read(buffer, maximum);
     return n > 0 ? static_cast<int>(n) : 0;

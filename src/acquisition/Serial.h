@@ -27,11 +27,10 @@ public:
     // returns how many. The buffer is not terminated.
     int Read(char* buffer, int maximum);
 
-    bool isOpen() const { return otwarty_; }
+    bool isOpen() const { return port_ != nullptr; }
 
 private:
-    std::unique_ptr<QSerialPort> port_;
-    bool otwarty_ = false;
+    std::unique_ptr<QSerialPort> port_;  // set only while the port is open
 };
 
 // The device of port number n: on Windows "COMn"; elsewhere the device that an

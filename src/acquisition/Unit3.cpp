@@ -9,7 +9,6 @@
 #include "platform/TextFiles.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,17 +20,6 @@ QString nieMoznaOtworzyc() {
     return QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(plikiGlowicy::kPlikUstawien);
 }
 
-QLabel* heading(QWidget* parent, const char* name, const QString& text, int y) {
-    QLabel* l = platform::makeLabel(parent, text, 8, y);
-    l->setObjectName(QLatin1String(name));
-    l->setFont(platform::fixedsysFont());
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, platform::clMaroon);
-    l->setPalette(p);
-    l->adjustSize();
-    return l;
-}
-
 QLineEdit* field(QWidget* parent, const char* name, int y) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -41,8 +29,7 @@ QLineEdit* field(QWidget* parent, const char* name, int y) {
 
 // A field's label on the field's row, its text level with the field's text.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int y) {
-    QLabel* l = platform::makeLabel(parent, text, 8, y);
-    l->setObjectName(QLatin1String(name));
+    QLabel* l = platform::makeLabel(parent, name, text, 8, y);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->resize(l->width(), 21);
     return l;
@@ -50,7 +37,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int y) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Wymagania/Ustawienia"));
     // A fixed dialog border without buttons in the title bar.
@@ -64,7 +51,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Button1 = platform::makeButton(this, "Button1", QStringLiteral("Zapisz"), QRect(96, 320, 75, 25));
     Button2 = platform::makeButton(this, "Button2", QStringLiteral("Anuluj"), QRect(184, 320, 75, 25));
 
-    Label1 = heading(this, "Label1", QStringLiteral("Opis głowicy mikrometrycznej:"), 8);
+    Label1 = platform::makeHeading(this, "Label1", QStringLiteral("Opis głowicy mikrometrycznej:"), 8, 8);
     Shape1 = platform::makeLine(this, "Shape1", QRect(8, 32, 262, 1));
     Label2 = label(this, "Label2", QStringLiteral("Nr_fabryczny:"), 40);
     Edit6 = field(this, "Edit6", 40);
@@ -75,7 +62,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label5 = label(this, "Label5", QStringLiteral("Producent:"), 112);
     Edit9 = field(this, "Edit9", 112);
 
-    Label6 = heading(this, "Label6", QStringLiteral("Ustawienia portu COM:"), 200);
+    Label6 = platform::makeHeading(this, "Label6", QStringLiteral("Ustawienia portu COM:"), 8, 200);
     Shape2 = platform::makeLine(this, "Shape2", QRect(8, 224, 262, 1));
     Label7 = label(this, "Label7", QStringLiteral("Numer portu:"), 232);
     Edit17 = field(this, "Edit17", 232);
@@ -109,11 +96,6 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     platform::setOnActivate(*this, platform::guarded([this] { OnActivate(); }));
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
-}
-
 plikiGlowicy::UstawieniaGlowicy TForm3::Dane() const {
     plikiGlowicy::UstawieniaGlowicy u;
     for (size_t i = 0; i < pola_.size(); ++i) u.*plikiGlowicy::kPolaUstawien[i] = pola_[i].edit->text();
@@ -125,23 +107,12 @@ void TForm3::UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia) {
 }
 
 void TForm3::OnActivate() {
-    using Stan = plikiGlowicy::LiniaDanych::Stan;
     const plikiGlowicy::LiniaDanych l = plikiGlowicy::czytajLinieDanych(
         platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)), plikiGlowicy::kNaglowekUstawien);
-    switch (l.stan) {
-        case Stan::BrakPliku:
-            platform::ShowMessage(nieMoznaOtworzyc());
-            return;
-        case Stan::ZlyNaglowek:
-            // The measurement dialog reads on here; the fields would take another file's texts.
-            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") +
-                                  QLatin1String(plikiGlowicy::kPlikUstawien));
-            return;
-        case Stan::BrakDanych:
-            return;
-        case Stan::Wczytano:
-            break;
-    }
+    plikiGlowicy::zglosStan(l, plikiGlowicy::kPlikUstawien);
+    // The measurement dialog reads on under a wrong header; the fields would
+    // take another file's texts, so they keep their own.
+    if (l.stan != plikiGlowicy::LiniaDanych::Stan::Wczytano) return;
     plikiGlowicy::UstawieniaGlowicy u = Dane();
     plikiGlowicy::ustawieniaZLinii(l.linia, u);
     UstawDane(u);

@@ -2,16 +2,14 @@
 // The settings dialog: the micrometer head's description and its serial port.
 
 #include "acquisition/PlikUstawien.h"
-
-#include <QDialog>
+#include "platform/Forms.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm3 : public QDialog {
+class TForm3 : public platform::ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
@@ -47,9 +45,6 @@ public:
     // The six texts as the fields hold them.
     plikiGlowicy::UstawieniaGlowicy Dane() const;
     void UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The field of each text, in the order of plikiGlowicy::kPolaUstawien,

@@ -3,9 +3,7 @@
 #include "acquisition/Serial.h"
 #include "app/Unit1.h"
 #include "platform/Conversions.h"
-#include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
-#include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
 
@@ -19,49 +17,7 @@
 
 TForm4* Form4 = nullptr;
 
-namespace {
-constexpr int kRamka = 128;  // bytes taken from the port at one tick
-
-bool wCalach(const QString& jednostka) { return jednostka == QLatin1String("cal"); }
-
-QString wartosc(double v, const QString& jednostka) {
-    return platform::FormatC(wCalach(jednostka) ? "%.5f" : "%.3f", v);
-}
-
-// A frame as the operator can read it in a message: control bytes left out.
-QString czytelnie(const QByteArray& ramka) {
-    QString out = platform::fromCp1250(ramka);
-    for (QChar& c : out)
-        if (c.unicode() < 0x20) c = QLatin1Char(' ');
-    return out.trimmed();
-}
-}  // namespace
-
-namespace plikiGlowicy {
-int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka) {
-    QByteArray pole;
-    if (uklad.start >= 1 && uklad.start <= ramka.size() && uklad.dlugosc > 0)
-        pole = ramka.mid(uklad.start - 1, uklad.dlugosc);
-    QString tekst = platform::fromCp1250(pole);
-    const qsizetype kropka = tekst.indexOf(QLatin1Char('.'));
-    if (kropka >= 0) tekst[kropka] = QLatin1Char(',');
-    double odczyt = 0;
-    try {
-        odczyt = platform::StrToFloat(tekst);
-    } catch (const platform::EConvertError& e) {
-        throw platform::EConvertError(e.message() + QStringLiteral(" (ramka z głowicy: \"%1\")").arg(czytelnie(ramka)));
-    }
-    // Rounded as the unit's smallest step and read back without its separator:
-    // -0.012 mm is -12 micrometres.
-    QString roznica = wartosc(odczyt - nominalna, jednostka);
-    qsizetype separator = roznica.indexOf(QLatin1Char('.'));
-    if (separator < 0) separator = roznica.indexOf(QLatin1Char(','));
-    if (separator >= 0) roznica.remove(separator, 1);
-    return platform::StrToInt(roznica);
-}
-}  // namespace plikiGlowicy
-
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+TForm4::TForm4(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Sprawdzenie"));
     // A fixed dialog border without buttons in the title bar.
@@ -69,33 +25,20 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     platform::setFormLook(this);
     platform::setFixedClientSize(this, 305, 129);
 
-    auto label = [this](const char* nazwa, const QString& tekst, int x, int y) {
-        QLabel* l = platform::makeLabel(this, tekst, x, y);
-        l->setObjectName(QLatin1String(nazwa));
-        return l;
-    };
-    Label1 = label("Label1", QStringLiteral("Pomiar:"), 8, 8);
-    Label5 = label("Label5", QStringLiteral("w górę"), 48, 8);
-    Label2 = label("Label2", QStringLiteral("Wartość sprawdzana:"), 112, 8);
-    Label3 = label("Label3", QStringLiteral("0.0000"), 224, 8);
-    Label7 = label("Label7", QStringLiteral("mm"), 264, 8);
-    Label4 = label("Label4", QStringLiteral("Wartość odchyłki:"), 8, 32);
+    Label1 = platform::makeLabel(this, "Label1", QStringLiteral("Pomiar:"), 8, 8);
+    Label5 = platform::makeLabel(this, "Label5", QStringLiteral("w górę"), 48, 8);
+    Label2 = platform::makeLabel(this, "Label2", QStringLiteral("Wartość sprawdzana:"), 112, 8);
+    Label3 = platform::makeLabel(this, "Label3", QStringLiteral("0.0000"), 224, 8);
+    Label7 = platform::makeLabel(this, "Label7", QStringLiteral("mm"), 264, 8);
+    Label4 = platform::makeLabel(this, "Label4", QStringLiteral("Wartość odchyłki:"), 8, 32);
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(104, 32, 105, 21);
 
-    auto button = [this](const char* nazwa, const QString& tekst, int x, int y) {
-        auto* b = new QPushButton(tekst, this);
-        b->setObjectName(QLatin1String(nazwa));
-        b->setGeometry(x, y, 75, 25);
-        // No default and no cancel button: Enter belongs to the field, Escape does nothing.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    Button1 = button("Button1", QStringLiteral("Dalej >"), 216, 32);
-    Button2 = button("Button2", QStringLiteral("< Wstecz"), 216, 64);
-    Button3 = button("Button3", QStringLiteral("Anuluj"), 8, 64);
+    // No default and no cancel button: Enter belongs to the field, Escape does nothing.
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Dalej >"), QRect(216, 32, 75, 25));
+    Button2 = platform::makeButton(this, "Button2", QStringLiteral("< Wstecz"), QRect(216, 64, 75, 25));
+    Button3 = platform::makeButton(this, "Button3", QStringLiteral("Anuluj"), QRect(8, 64, 75, 25));
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
@@ -121,18 +64,13 @@ void TForm4::OnDestroy() { glowica.Close(); }
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in the deviation field is "Dalej >".
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            QChar k(u'\r');
-            platform::guard([&] { OnKP(k); });
+            platform::guard([this] { Button1Click(); });
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TForm4::keyPressEvent(QKeyEvent* event) {
-    // Escape and Enter do not close the dialog: only "Anuluj" and the last point do.
-    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TForm4::OnActivate() {
@@ -164,7 +102,7 @@ double TForm4::wartoscNominalna(int punkt) const {
 void TForm4::pokazPunkt() {
     const int n = static_cast<int>(Odchylki.size());
     Label5->setText(nrPunktu < n / 2 ? QStringLiteral("w górę") : QStringLiteral("w dół"));
-    Label3->setText(wartosc(wartoscNominalna(nrPunktu), jednostka));
+    Label3->setText(plikiGlowicy::tekstWartosci(wartoscNominalna(nrPunktu), jednostka));
     Label5->adjustSize();
     Label3->adjustSize();
 }
@@ -208,17 +146,13 @@ void TForm4::Button2Click() {
     zakonczKrok();
 }
 
-void TForm4::OnKP(QChar& Key) {
-    if (Key == u'\r') Button1Click();
-}
-
 void TForm4::OnTimer() {
     if (glowica.BytesWaiting() <= ukladRamki.prog) return;
-    char bufor[kRamka];
-    const QByteArray ramka(bufor, glowica.Read(bufor, kRamka));
+    char bufor[plikiGlowicy::kNajdluzszaRamka];
+    const QByteArray ramka(bufor, glowica.Read(bufor, plikiGlowicy::kNajdluzszaRamka));
     // Frames that come while no point is awaited are not kept for the next check.
     if (!platform::runningModally(*this) || nrPunktu >= static_cast<int>(Odchylki.size())) return;
-    const int e = plikiGlowicy::odchylkaZRamki(ramka, ukladRamki, wartoscNominalna(nrPunktu), jednostka);
-    Edit1->setText(platform::FormatC("%d", -e));
+    const int odchylka = plikiGlowicy::odchylkaZRamki(ramka, ukladRamki, wartoscNominalna(nrPunktu), jednostka);
+    Edit1->setText(platform::FormatC("%d", odchylka));
     Button1Click();
 }

@@ -3,8 +3,8 @@
 // point, upward then downward, typed in or read from the micrometer head.
 
 #include "acquisition/PlikiGlowicy.h"
+#include "platform/Forms.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class TForm4 : public QDialog {
+class TForm4 : public platform::ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -41,12 +41,11 @@ public:
 
     // Each opening: the head's files and port, then the first point.
     void OnActivate();
-    // "Dalej >": takes the deviation typed (or read) for the awaited point.
+    // "Dalej >", and Enter in the deviation field: takes the deviation typed
+    // (or read) for the awaited point.
     void Button1Click();
     // "< Wstecz": goes back to the previous point and shows its value.
     void Button2Click();
-    // Enter in the deviation field is "Dalej >".
-    void OnKP(QChar& Key);
     // Every second: a frame of the head becomes the awaited point's deviation.
     void OnTimer();
     // Closes the head's port when the dialog goes at exit.
@@ -57,7 +56,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pokazPunkt();
@@ -65,11 +63,3 @@ private:
 };
 
 extern TForm4* Form4;
-
-namespace plikiGlowicy {
-// The deviation that a head's frame gives for a point of the nominal value,
-// in the gauge's smallest unit: the nominal value minus the reading, rounded
-// to 0,001 (mm) or 0,00001 (cal). Throws platform::EConvertError naming the
-// frame when its field holds no number.
-int odchylkaZRamki(const QByteArray& ramka, const UkladRamki& uklad, double nominalna, const QString& jednostka);
-}  // namespace plikiGlowicy

@@ -1,7 +1,7 @@
 #include "check/Unit5.h"
 
 #include "check/DataSprawdzenia.h"
-#include "platform/Conversions.h"
+#include "check/Ocena.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,7 +58,7 @@ const QLocale& polski() {
 }
 }  // namespace
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+TForm5::TForm5(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Podaj wartości parametrów"));
     // A fixed dialog border without buttons in the title bar.
@@ -119,11 +118,6 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     platform::setOnActivate(*this, [this] { OnActivate(); });
 }
 
-void TForm5::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
-}
-
 void TForm5::OnActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
 
 void TForm5::Button1Click() {
@@ -141,11 +135,12 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Prefill(const QString& czekboksy) {
-    // Character 7 belongs to Edit5, 8 to Edit4, 9 to Edit1, 10 to Edit3, 11 to Edit2.
-    QLineEdit* const pola[] = {Edit5, Edit4, Edit1, Edit3, Edit2};
+    // In the order of Parametry().
+    QLineEdit* const pola[] = {Edit1, Edit2, Edit3, Edit4, Edit5};
     bool wlaczony[5];
     // Every character is read before a field changes, so a short string changes none.
-    for (int i = 0; i < 5; ++i) wlaczony[i] = platform::CharAt(czekboksy, 7 + i) == QLatin1Char('1');
+    for (const WymaganieParametru& w : kWymaganiaParametrow)
+        wlaczony[w.parametr] = wymaganieWlaczone(czekboksy, w.znak);
     for (int i = 0; i < 5; ++i)
         if (!wlaczony[i]) pola[i]->setText(QStringLiteral("-"));
 }

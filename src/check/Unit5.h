@@ -2,8 +2,7 @@
 // The check parameters dialog: force and indication figures, document data.
 
 #include "check/CheckTypes.h"
-
-#include <QDialog>
+#include "platform/Forms.h"
 
 #include <array>
 
@@ -13,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm5 : public QDialog {
+class TForm5 : public platform::ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
@@ -46,9 +45,6 @@ public:
     TParametry Parametry() const;
     // The date as the check record stores it.
     QString DataTekst() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Edit1 to Edit7 in the order they are tested, with their names in messages.

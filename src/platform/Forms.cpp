@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include "platform/Look.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,6 +18,28 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->adjustSize();
     label->move(x, y);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    QLabel* label = makeLabel(parent, text, x, y);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLabel* makeHeading(QWidget* parent, const QString& text, int x, int y) {
+    QLabel* label = makeLabel(parent, text, x, y);
+    label->setFont(fixedsysFont());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, clMaroon);
+    label->setPalette(p);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    QLabel* label = makeHeading(parent, text, x, y);
+    label->setObjectName(QLatin1String(name));
     return label;
 }
 
@@ -49,14 +73,11 @@ void centreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-}  // namespace platform
-
-namespace platform {
-
-bool takeClosingKey(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
-    event->accept();
-    return true;
+void ButtonsOnlyDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for laying out a form's controls at their designed pixels.
 
+#include <QDialog>
 #include <QString>
 
 class QFrame;
@@ -14,6 +15,10 @@ namespace platform {
 
 // A label whose text starts at (x, y), sized to its text.
 QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y);
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y);
+// A form's section heading: a label in bold fixed-width maroon.
+QLabel* makeHeading(QWidget* parent, const QString& text, int x, int y);
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& text, int x, int y);
 // A button of a dialog that only a click presses: neither the default nor
 // the automatic default, so Enter belongs to the field; with the hand cursor.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
@@ -23,8 +28,16 @@ QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool 
 void setFixedClientSize(QWidget* form, int width, int height);
 // Centres a top-level window on the screen it is on.
 void centreOnScreen(QWidget* window);
-// For a dialog that only its own buttons close: takes Enter and Escape, which
-// would otherwise press a default button or cancel it; true when taken.
-bool takeClosingKey(QKeyEvent* event);
+
+// A dialog that only its own buttons close: Enter and Escape, which would
+// otherwise press a default button or cancel it, do nothing.
+class ButtonsOnlyDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 }  // namespace platform

@@ -29,14 +29,12 @@ void TForm1::OnSelectLV2(int wiersz) {
     Odchylki = s->odchylki;
     Parametry = s->parametry;
     Wyniki = s->wyniki;
-    WypelnijTabeleIWykres();
-    OcenSprawdzenie();
-    const QString jednostka = czujnikWiersza(czujnik).jednostka;
+    const czujnikRecord c = czujnikWiersza(czujnik);
+    WypelnijTabeleIWykres(c);
+    OcenSprawdzenie(c);
     platform::ChartModel& wykres = Chart1->model();
-    wykres.bottomAxisTitle = jednostka;
-    if (jednostka == QLatin1String("mm"))
-        wykres.leftAxisTitle = QStringLiteral("1/1000 mm");
-    else if (jednostka == QLatin1String("cal"))
-        wykres.leftAxisTitle = QStringLiteral("1/100000 cala");
+    wykres.bottomAxisTitle = c.jednostka;
+    const QString jednostka = jednostkaBledow(c.jednostka);
+    if (!jednostka.isEmpty()) wykres.leftAxisTitle = jednostka;
     Chart1->update();
 }

@@ -128,6 +128,12 @@ bool przygotujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki, platform
 
 }  // namespace rejestr
 
+QString jednostkaBledow(const QString& jednostka) {
+    if (jednostka == QLatin1String("mm")) return QStringLiteral("1/1000 mm");
+    if (jednostka == QLatin1String("cal")) return QStringLiteral("1/100000 cala");
+    return {};
+}
+
 bool czujnikRecord::operator==(const czujnikRecord& other) const {
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
         if (this->*p.pole != other.*p.pole) return false;

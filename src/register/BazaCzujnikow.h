@@ -41,6 +41,11 @@ struct czujnikRecord {
     bool operator!=(const czujnikRecord& other) const { return !(*this == other); }
 };
 
+// The unit the requirements and errors of a gauge of this unit are given in:
+// "1/1000 mm" for "mm", "1/100000 cala" for "cal", empty for any other text
+// (the units are told apart exactly, case and all).
+QString jednostkaBledow(const QString& jednostka);
+
 namespace platform {
 class AtomicWriter;
 }

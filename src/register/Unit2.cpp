@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +53,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, co
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Dane i wymagania czujnika"));
     // A fixed dialog border without buttons in the title bar.
@@ -62,15 +61,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     platform::setFormLook(this);
     platform::setFixedClientSize(this, 534, 371);
 
-    auto* dane = platform::makeLabel(this, QStringLiteral("Dane:"), 8, 8);
-    auto* wymagania = platform::makeLabel(this, QStringLiteral("Wymagania:"), 272, 8);
-    for (QLabel* heading : {dane, wymagania}) {
-        heading->setFont(platform::fixedsysFont());
-        QPalette p = heading->palette();
-        p.setColor(QPalette::WindowText, platform::clMaroon);
-        heading->setPalette(p);
-        heading->adjustSize();
-    }
+    platform::makeHeading(this, QStringLiteral("Dane:"), 8, 8);
+    platform::makeHeading(this, QStringLiteral("Wymagania:"), 272, 8);
     Shape1 = platform::makeLine(this, "Shape1", QRect(8, 32, 225, 1));
     Shape1->hide();
     Shape3 = platform::makeLine(this, "Shape3", QRect(8, 328, 521, 1));
@@ -199,11 +191,6 @@ bool TForm2::focusMovesWithinDialog(const QFocusEvent* event) const {
     // During the focus-out the application already names the new focus widget.
     const QWidget* nowy = QApplication::focusWidget();
     return nowy && nowy->window() == this && isVisible();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Escape closes the dialog: only its two buttons do.
-    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TForm2::Button2Click() {

@@ -1,9 +1,8 @@
 #pragma once
 // The gauge dialog "Dane i wymagania czujnika": a gauge's data and requirements.
 
+#include "platform/Forms.h"
 #include "register/BazaCzujnikow.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -15,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm2 : public QDialog {
+class TForm2 : public platform::ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -83,7 +82,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The control of field i of rejestr::kPolaCzujnika; nullptr for czekboksy.

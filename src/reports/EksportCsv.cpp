@@ -8,6 +8,7 @@
 #include "platform/Grids.h"
 #include "platform/Shell.h"
 #include "platform/TextFiles.h"
+#include "reports/NazwaPliku.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -31,12 +32,7 @@ QChar wczytajSeparator() {
 }
 
 QString proponowanaNazwaPliku(const QString& nrDokumentu) {
-    // Document numbers such as "DK/7/2026" would otherwise offer a path into folders.
-    static const QString kZakazane = QStringLiteral("/\\:*?\"<>|");
-    QString nazwa = nrDokumentu;
-    for (QChar& c : nazwa)
-        if (kZakazane.contains(c) || c.category() == QChar::Other_Control) c = u'_';
-    return nazwa + QStringLiteral(".csv");
+    return nazwaPliku(nrDokumentu, u'_') + QStringLiteral(".csv");
 }
 
 QStringList linieBloku(const QString& nrDokumentu, const QString& krok, const TOdchylki& odchylki, QChar separator) {

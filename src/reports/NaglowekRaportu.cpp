@@ -2,8 +2,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/DataFolder.h"
-
-#include <QFile>
+#include "platform/TextFiles.h"
 
 namespace reports {
 
@@ -28,11 +27,16 @@ QString odszyfrujNaglowek(const QByteArray& linia) {
 }
 
 bool czytajNaglowek(QString& naglowek) {
-    QFile plik(platform::dataPath(QString::fromLatin1(kPlikNaglowka)));
-    if (!plik.open(QIODevice::ReadOnly)) return false;
-    QByteArray linia = plik.readLine(kNajdluzszyNaglowek + 1);
-    if (linia.endsWith('\n')) linia.chop(1);
-    if (linia.endsWith('\r')) linia.chop(1);
+    platform::LineReader plik;
+    if (!plik.open(platform::dataPath(QString::fromLatin1(kPlikNaglowka)))) return false;
+    QByteArray linia;
+    // An empty file is an empty header.
+    if (!plik.readLine(linia) && plik.failed()) return false;
+    if (linia.size() >= kNajdluzszyNaglowek) {
+        linia.truncate(kNajdluzszyNaglowek);
+        // A CR where a longer line is cut is taken for the line end it would begin.
+        if (linia.endsWith('\r')) linia.chop(1);
+    }
     naglowek = odszyfrujNaglowek(linia);
     return true;
 }

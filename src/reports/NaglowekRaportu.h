@@ -23,8 +23,8 @@ inline constexpr char kPlikNaglowka[] = "zmienne.tvr";
 // Only so much of the line is read.
 inline constexpr int kNajdluzszyNaglowek = 4095;
 
-// The header from the first line of zmienne.tvr in the data folder; false
-// when the file cannot be opened.
+// The header from the first line of zmienne.tvr in the data folder; false,
+// with `naglowek` as it was, when the file cannot be opened or read.
 bool czytajNaglowek(QString& naglowek);
 
 }  // namespace reports

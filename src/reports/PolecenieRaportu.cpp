@@ -2,8 +2,10 @@
 // steps of the report form, and its preview.
 
 #include "app/Unit1.h"
+#include "check/Ocena.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
+#include "register/BazaCzujnikow.h"
 #include "reports/NaglowekRaportu.h"
 #include "reports/Unit7.h"
 
@@ -28,24 +30,17 @@ void TForm1::Button5Click() {
         r.Caption(QStringLiteral("QRLabel62")) = c.zakres;
         r.Caption(QStringLiteral("QRLabel63")) = c.jednostka;
         r.Caption(QStringLiteral("QRLabel64")) = c.dzialka;
-        if (c.jednostka == QLatin1String("mm"))
-            r.Caption(QStringLiteral("QRLabel65")) = QStringLiteral("(jednostka wymagań i błędów: 1/1000 mm)");
-        else if (c.jednostka == QLatin1String("cal"))
-            r.Caption(QStringLiteral("QRLabel65")) = QStringLiteral("(jednostka wymagań i błędów: 1/100000 cala)");
+        // Any other unit keeps the line of the report before.
+        const QString bledy = jednostkaBledow(c.jednostka);
+        if (!bledy.isEmpty())
+            r.Caption(QStringLiteral("QRLabel65")) = QStringLiteral("(jednostka wymagań i błędów: %1)").arg(bledy);
     }
     Raportkontroli1Click(this);
 }
 
 void TForm1::Raportkontroli1Click(QObject*) {
     TQuickReport7& r = *QuickReport7;
-    r.SetEnabled(QStringLiteral("QRChart1"), true);
-    r.Caption(QStringLiteral("QRLabel1")) = QStringLiteral("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO");
-    r.Caption(QStringLiteral("QRLabel10")) = QStringLiteral("WYNIKI KONTROLI");
-    r.Caption(QStringLiteral("QRLabel5")) = QStringLiteral("Numer raportu:");
-    for (const char* poza :
-         {"QRLabel7", "QRLabel8", "QRLabel9", "QRLabel23", "QRLabel24", "QRMemo2", "QRMemo19", "QRShape4"})
-        r.SetEnabled(QString::fromLatin1(poza), false);
-    for (int k = 50; k <= 63; ++k) r.SetEnabled(QStringLiteral("QRLabel%1").arg(k), true);
+    reports::raportKontroli(r.Band);
 
     const int wiersz = ListView1->selectedRow();
     const czujnikRecord c = wiersz >= 0 ? czujnikWiersza(wiersz) : czujnikRecord{};
@@ -53,10 +48,9 @@ void TForm1::Raportkontroli1Click(QObject*) {
     reports::wypelnijWykresRaportu(wykres, Odchylki, c.krok);
     if (wiersz >= 0) {
         wykres.bottomAxisTitle = c.jednostka;
-        if (c.jednostka == QLatin1String("mm"))
-            wykres.leftAxisTitle = QStringLiteral("1/1000 mm");
-        else if (c.jednostka == QLatin1String("cal"))
-            wykres.leftAxisTitle = QStringLiteral("1/100000 cala");
+        // Any other unit keeps the title of the report before.
+        const QString bledy = jednostkaBledow(c.jednostka);
+        if (!bledy.isEmpty()) wykres.leftAxisTitle = bledy;
     }
     WypelnijRaport();
 }
@@ -66,22 +60,18 @@ void TForm1::WypelnijRaport() {
     std::array<QString, 11> wyniki = reports::wynikiRaportu(Parametry, Wyniki);
 
     QString naglowek;
-    if (!reports::czytajNaglowek(naglowek)) {
+    if (!reports::czytajNaglowek(naglowek))
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(reports::kPlikNaglowka));
-        naglowek.clear();
-    }
     r.Caption(QStringLiteral("QRLabel3")) = naglowek;
 
     czujnikRecord c;
     const int wiersz = wybranyCzujnik();
     if (wiersz >= 0) {
         c = czujnikWiersza(wiersz);
-        // Requirement 7 is the scatter of indications (row 5), 8 the side
-        // force (row 4), 9 the maximum force (row 1), 10 and 11 the force's
-        // hysteresis (row 3) and scatter (row 2).
-        const int wierszFlagi[5][2] = {{7, 5}, {8, 4}, {9, 1}, {10, 3}, {11, 2}};
-        for (const auto& [flaga, w] : wierszFlagi)
-            if (c.czekboksy.mid(flaga - 1, 1) != QLatin1String("1")) wyniki[w - 1] = QStringLiteral("-");
+        // Rows 1 to 5 hold the parameters in their order. A flag past the end
+        // of a hand-cut czekboksy is simply not in force here.
+        for (const WymaganieParametru& w : kWymaganiaParametrow)
+            if (c.czekboksy.mid(w.znak - 1, 1) != QLatin1String("1")) wyniki[w.parametr] = QStringLiteral("-");
     }
     const QString wymagania[11] = {c.naciskOd + QStringLiteral(" - ") + c.naciskDo,
                                    c.rozrzutNacisku,

@@ -95,15 +95,14 @@ QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty) {
     return out;
 }
 
-OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty) {
-    QList<QByteArray> linie = plik.split('\n');
-    for (QByteArray& l : linie)
-        if (l.endsWith('\r')) l.chop(1);
-    if (linie.isEmpty() || linie[0] != kNaglowekSwiadectwa) return OdczytSwiadectwa::ZlyFormat;
+OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty) {
+    // A CR still ending a line is part of its line end.
+    const auto bezCr = [](const QByteArray& l) { return l.endsWith('\r') ? l.chopped(1) : l; };
+    if (linie.isEmpty() || bezCr(linie[0]) != kNaglowekSwiadectwa) return OdczytSwiadectwa::ZlyFormat;
     TekstySwiadectwa wczytane;
     std::array<bool, kLiczbaTekstow> jest{};
     for (qsizetype n = 2; n < linie.size(); ++n) {
-        const QByteArray& linia = linie[n];
+        const QByteArray linia = bezCr(linie[n]);
         if (linia.isEmpty()) continue;
         const qsizetype srednik = linia.indexOf(';');
         // A text field always ends with ";", and nothing follows it.
@@ -124,13 +123,18 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa&
     return OdczytSwiadectwa::Wczytano;
 }
 
+OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty) {
+    return parsujTrescSwiadectwa(plik.split('\n'), teksty);
+}
+
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {
     platform::LineReader plik;
     if (!plik.open(sciezka)) return OdczytSwiadectwa::BrakPliku;
-    QByteArray wszystko, linia;
-    while (plik.readLine(linia)) wszystko += linia + '\n';
+    QList<QByteArray> linie;
+    QByteArray linia;
+    while (plik.readLine(linia)) linie << linia;
     if (plik.failed()) return OdczytSwiadectwa::BrakPliku;
-    return parsujTrescSwiadectwa(wszystko, teksty);
+    return parsujTrescSwiadectwa(linie, teksty);
 }
 
 bool wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {

@@ -9,6 +9,7 @@
 // "\\" the backslash itself; no other character follows a backslash.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -46,9 +47,12 @@ QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty);
 
 enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat };
 
-// The texts of a file's bytes (CR LF or LF). ZlyFormat for a header other
-// than kNaglowekSwiadectwa, a text that is missing, repeated, of an unknown
-// memo or badly escaped; `teksty` is changed only when all seven were read.
+// The texts of a file's lines, each without its LF (a CR left at its end is
+// dropped). ZlyFormat for a header other than kNaglowekSwiadectwa, a text
+// that is missing, repeated, of an unknown memo or badly escaped; `teksty` is
+// changed only when all seven were read.
+OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty);
+// The same from a file's bytes (CR LF or LF).
 OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty);
 // The same from a file; BrakPliku also for a read error.
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty);

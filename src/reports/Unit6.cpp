@@ -1,13 +1,12 @@
 #include "reports/Unit6.h"
 
-#include "platform/Conversions.h"
+#include "check/Ocena.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "platform/StoredText.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,23 +18,14 @@ TForm6* Form6 = nullptr;
 namespace {
 const QString kBrak = QStringLiteral("(brak)");
 
-QLabel* label(QWidget* parent, int number, const QString& text, int x, int y) {
-    QLabel* l = platform::makeLabel(parent, text, x, y);
-    l->setObjectName(QStringLiteral("Label%1").arg(number));
-    return l;
-}
-
 // Labels size themselves to their text, as the designed ones did.
 void setLabelText(QLabel* l, const QString& text) {
     l->setText(text);
     l->adjustSize();
 }
-
-// Character 7 of czekboksy belongs to Parametry[4], 8 to [3], 9 to [0], 10 to [2], 11 to [1].
-constexpr int kZnakParametru[5] = {9, 11, 10, 8, 7};
 }  // namespace
 
-TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+TForm6::TForm6(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Wyniki sprawdzenia"));
     // A fixed dialog border without buttons in the title bar.
@@ -44,63 +34,66 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     // The window is 387 x 428 with its frame, which takes 8 x 27 as the main window's does.
     platform::setFixedClientSize(this, 379, 401);
 
-    Label12 = label(this, 12, QStringLiteral("Wyniki:"), 232, 8);
-    Label13 = label(this, 13, QStringLiteral("Wymagania:"), 296, 8);
-    for (QLabel* naglowek : {Label12, Label13}) {
-        naglowek->setFont(platform::fixedsysFont());
-        QPalette p = naglowek->palette();
-        p.setColor(QPalette::WindowText, platform::clMaroon);
-        naglowek->setPalette(p);
-        naglowek->adjustSize();
-    }
+    Label12 = platform::makeHeading(this, "Label12", QStringLiteral("Wyniki:"), 232, 8);
+    Label13 = platform::makeHeading(this, "Label13", QStringLiteral("Wymagania:"), 296, 8);
 
     // The texts of a row stand level with the text of its 21-pixel edit.
     struct Parametr {
+        const char* nazwaEtykiety;
         const char* etykieta;
         QLineEdit** pole;
         QLabel** wymaganie;
-        int numerWymagania;
+        const char* nazwaWymagania;
     };
     const Parametr parametry[] = {
-        {"Nacisk pomiarowy - wartość maksymalna [N]:", &Edit1, &Label14, 14},
-        {"Zakres rozrzutu wartości nacisku [N]:", &Edit2, &Label15, 15},
-        {"Histereza nacisku pomiarowego [N]:", &Edit3, &Label16, 16},
-        {"Zmiana wskazań pod działaniem siły bocznej:", &Edit4, &Label17, 17},
-        {"Zakres rozrzutu wskazań:", &Edit5, &Label18, 18},
+        {"Label1", "Nacisk pomiarowy - wartość maksymalna [N]:", &Edit1, &Label14, "Label14"},
+        {"Label2", "Zakres rozrzutu wartości nacisku [N]:", &Edit2, &Label15, "Label15"},
+        {"Label3", "Histereza nacisku pomiarowego [N]:", &Edit3, &Label16, "Label16"},
+        {"Label4", "Zmiana wskazań pod działaniem siły bocznej:", &Edit4, &Label17, "Label17"},
+        {"Label5", "Zakres rozrzutu wskazań:", &Edit5, &Label18, "Label18"},
     };
     for (int i = 0; i < 5; ++i) {
         const int y = 32 + 24 * i;
         const QString etykieta = QString::fromUtf8(parametry[i].etykieta);
-        label(this, i + 1, etykieta, 8, y + 4);
+        platform::makeLabel(this, parametry[i].nazwaEtykiety, etykieta, 8, y + 4);
         nazwyParametrow_[i] = etykieta.chopped(1);
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         e->setGeometry(232, y, 57, 21);
         *parametry[i].pole = e;
         // The force has two limits side by side, the lower one further left.
-        *parametry[i].wymaganie = label(this, parametry[i].numerWymagania, kBrak, i == 0 ? 304 : 320, y + 4);
+        *parametry[i].wymaganie =
+            platform::makeLabel(this, parametry[i].nazwaWymagania, kBrak, i == 0 ? 304 : 320, y + 4);
     }
-    Label31 = label(this, 31, kBrak, 344, 36);
+    Label31 = platform::makeLabel(this, "Label31", kBrak, 344, 36);
 
     Bevel1 = platform::makeLine(this, "Bevel1", QRect(8, 152, 363, 2), true);
-    label(this, 32, QStringLiteral("Jednostka wymagań i błędów:"), 8, 168);
-    Label33 = label(this, 33, kBrak, 168, 168);
+    platform::makeLabel(this, "Label32", QStringLiteral("Jednostka wymagań i błędów:"), 8, 168);
+    Label33 = platform::makeLabel(this, "Label33", kBrak, 168, 168);
 
+    // Each row's caption, its result and its requirement, with their names.
     struct Wynik {
+        const char* nazwaEtykiety;
         const char* etykieta;
         QLabel** wartosc;
+        const char* nazwaWartosci;
         QLabel** wymaganie;
+        const char* nazwaWymagania;
     };
     const Wynik wyniki[] = {
-        {"Histereza pomiarowa:", &Label25, &Label19}, {"Błąd w pelnym zakresie pomiarowym:", &Label26, &Label20},
-        {"Błąd dla 2 obr.:", &Label27, &Label21},     {"Błąd dla 1 obr.:", &Label28, &Label22},
-        {"Błąd dla 0.5 obr.:", &Label29, &Label23},   {"Błąd dla 0.1 obr.:", &Label30, &Label24},
+        {"Label6", "Histereza pomiarowa:", &Label25, "Label25", &Label19, "Label19"},
+        {"Label7", "Błąd w pelnym zakresie pomiarowym:", &Label26, "Label26", &Label20, "Label20"},
+        {"Label8", "Błąd dla 2 obr.:", &Label27, "Label27", &Label21, "Label21"},
+        {"Label9", "Błąd dla 1 obr.:", &Label28, "Label28", &Label22, "Label22"},
+        {"Label10", "Błąd dla 0.5 obr.:", &Label29, "Label29", &Label23, "Label23"},
+        {"Label11", "Błąd dla 0.1 obr.:", &Label30, "Label30", &Label24, "Label24"},
     };
     for (int i = 0; i < 6; ++i) {
+        const Wynik& w = wyniki[i];
         const int y = 200 + 24 * i;
-        label(this, 6 + i, QString::fromUtf8(wyniki[i].etykieta), 8, y);
-        *wyniki[i].wartosc = label(this, 25 + i, kBrak, 248, y);
-        *wyniki[i].wymaganie = label(this, 19 + i, kBrak, 320, y);
+        platform::makeLabel(this, w.nazwaEtykiety, QString::fromUtf8(w.etykieta), 8, y);
+        *w.wartosc = platform::makeLabel(this, w.nazwaWartosci, kBrak, 248, y);
+        *w.wymaganie = platform::makeLabel(this, w.nazwaWymagania, kBrak, 320, y);
     }
     Bevel2 = platform::makeLine(this, "Bevel2", QRect(8, 344, 363, 2), true);
 
@@ -111,11 +104,6 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { done(platform::mrCancel); }));
-}
-
-void TForm6::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Escape closes the dialog: only "Zamknij" does.
-    if (!platform::takeClosingKey(event)) QDialog::keyPressEvent(event);
 }
 
 QLineEdit* TForm6::edytaParametru(int i) const {
@@ -135,8 +123,8 @@ void TForm6::UstawParametry(const TParametry& parametry) {
 void TForm6::UstawWymagania(const czujnikRecord& czujnik) {
     // Every flag is read first, so a hand-cut czekboksy leaves the dialog as it was.
     bool wlaczony[5];
-    for (int i = 0; i < 5; ++i)
-        wlaczony[i] = platform::CharAt(czujnik.czekboksy, kZnakParametru[i]) == QLatin1Char('1');
+    for (const WymaganieParametru& w : kWymaganiaParametrow)
+        wlaczony[w.parametr] = wymaganieWlaczone(czujnik.czekboksy, w.znak);
 
     const std::pair<QLabel*, const QString*> wymagania[] = {
         {Label14, &czujnik.naciskOd},         {Label31, &czujnik.naciskDo},        {Label15, &czujnik.rozrzutNacisku},
@@ -147,10 +135,8 @@ void TForm6::UstawWymagania(const czujnikRecord& czujnik) {
     for (const auto& [etykieta, tekst] : wymagania) setLabelText(etykieta, *tekst);
 
     // Any other unit keeps the line as it was.
-    if (czujnik.jednostka == QLatin1String("mm"))
-        setLabelText(Label33, QStringLiteral("1/1000 mm"));
-    else if (czujnik.jednostka == QLatin1String("cal"))
-        setLabelText(Label33, QStringLiteral("1/100000 cala"));
+    const QString jednostka = jednostkaBledow(czujnik.jednostka);
+    if (!jednostka.isEmpty()) setLabelText(Label33, jednostka);
 
     // A requirement not in force greys its edit, which stays editable; the
     // dialog serves every gauge, so one in force brings the normal colour back.

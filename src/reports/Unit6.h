@@ -2,19 +2,17 @@
 // The results dialog: a check's figures beside the gauge's requirements.
 
 #include "check/CheckTypes.h"
+#include "platform/Forms.h"
 #include "register/BazaCzujnikow.h"
-
-#include <QDialog>
 
 #include <array>
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm6 : public QDialog {
+class TForm6 : public platform::ButtonsOnlyDialog {
     Q_OBJECT
 public:
     explicit TForm6(QWidget* parent = nullptr);
@@ -64,9 +62,6 @@ public:
 
     // Closes only when every parameter can be stored.
     void done(int result) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLineEdit* edytaParametru(int i) const;

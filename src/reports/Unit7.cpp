@@ -3,6 +3,7 @@
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
+#include "reports/NazwaPliku.h"
 #include "reports/Unit8.h"
 
 #include <QPainter>
@@ -25,23 +26,23 @@ QFont arial(int points = 10, bool bold = false) {
     return f;
 }
 
-ReportItem label(const char* name, double left, double top, const char* text, bool bold = false) {
+ReportItem label(const QString& name, double left, double top, const char* text, bool bold = false) {
     ReportItem i;
-    i.name = q(name);
+    i.name = name;
     i.box = QRectF(left, top, 0, 0);
     i.text = q(text);
     i.font = arial(10, bold);
     return i;
 }
 
-ReportItem centred(const char* name, double centreX, double top, const char* text, QFont font) {
+ReportItem centred(const QString& name, double centreX, double top, const char* text, QFont font) {
     ReportItem i = label(name, centreX, top, text);
     i.centreX = centreX;
     i.font = font;
     return i;
 }
 
-ReportItem memo(const char* name, double left, double top, const char* text, bool bold = false) {
+ReportItem memo(const QString& name, double left, double top, const char* text, bool bold = false) {
     ReportItem i = label(name, left, top, text, bold);
     i.kind = ReportItemKind::Memo;
     return i;
@@ -87,8 +88,8 @@ constexpr double kKropkowane[10] = {177.4, 183.5, 189.8, 196.2, 202.5, 209.2, 21
 std::shared_ptr<platform::ChartModel> wykresRaportu() {
     auto m = std::make_shared<platform::ChartModel>();
     m->title = q("Wykres błędów wskazań");
-    m->titleFont = arial(10, true);
-    m->titleFont.setPixelSize(16);
+    // In the chart's pixels, as its labels.
+    m->titleFont = platform::sansFont(16, true);
     m->titleColor = Qt::blue;
     m->labelFont = platform::sansFont(11);
     // Opaque: the chart covers the certificate's descriptions under it.
@@ -122,39 +123,42 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
         ramka.box = QRectF(0.0, 0.0, 190.8, 275.4);
         it.push_back(ramka);
     }
-    it.push_back(centred("QRLabel3", 95.8, 2.1, "(nazwa, adres, email i nr telefonu organizacji wydającej świadectwo)",
-                         arial()));
-    // A long header wraps within the frame and gets smaller rather than run into the title.
-    Band.item(q("QRLabel3")).maxHeight = 8.5 - 2.1;
-    it.push_back(centred("QRLabel1", 94.9, 8.5, "ŚWIADECTWO WZORCOWANIA", arial(18, true)));
-    it.push_back(label("QRLabel2", 4.2, 19.1, "Data wydania:", true));
     {
-        ReportItem data = label("QRSysData1", 29.6, 19.1, "");
+        ReportItem naglowek = centred(q("QRLabel3"), 95.8, 2.1,
+                                      "(nazwa, adres, email i nr telefonu organizacji wydającej świadectwo)", arial());
+        // A long header wraps within the frame and gets smaller rather than run into the title.
+        naglowek.maxHeight = 8.5 - 2.1;
+        it.push_back(naglowek);
+    }
+    it.push_back(centred(q("QRLabel1"), 94.9, 8.5, "ŚWIADECTWO WZORCOWANIA", arial(18, true)));
+    it.push_back(label(q("QRLabel2"), 4.2, 19.1, "Data wydania:", true));
+    {
+        ReportItem data = label(q("QRSysData1"), 29.6, 19.1, "");
         data.kind = ReportItemKind::SystemDate;
         it.push_back(data);
     }
-    it.push_back(label("QRLabel5", 65.6, 19.1, "Numer świadectwa:", true));
-    it.push_back(label("QRLabel6", 99.5, 19.1, "(brak)"));
-    it.push_back(label("QRLabel7", 167.2, 19.1, "Strona: 1/1", true));
+    it.push_back(label(q("QRLabel5"), 65.6, 19.1, "Numer świadectwa:", true));
+    it.push_back(label(q("QRLabel6"), 99.5, 19.1, "(brak)"));
+    it.push_back(label(q("QRLabel7"), 167.2, 19.1, "Strona: 1/1", true));
     it.push_back(hLine(q("QRShape2"), 25.5, 4.0, 186.5));
 
     // The certificate's descriptions; the control report's chart covers them.
-    it.push_back(memo("QRMemo1", 4.2, 27.5, "PRZEDMIOT\nWZORCOWANIA", true));
-    it.push_back(memo("QRMemo3", 4.2, 46.6, "ZGŁASZAJĄCY", true));
-    it.push_back(memo("QRMemo4", 4.2, 63.5, "METODA\nWZORCOWANIA", true));
-    it.push_back(memo("QRMemo5", 4.2, 82.5, "WARUNKI\nŚRODOWISKOWE", true));
-    it.push_back(memo("QRMemo6", 4.2, 93.1, "DATA WYKONANIA\nWZORCOWANIA", true));
-    it.push_back(memo("QRMemo7", 4.2, 103.7, "SPÓJNOŚĆ\nPOMIAROWA", true));
-    it.push_back(memo("QRMemo8", 4.2, 124.9, "NIEPEWNOŚĆ\nPOMIARU", true));
-    it.push_back(memo("QRMemo9", 4.2, 135.5, "ZGODNOŚĆ\nZ WYMAGANIAMI", true));
-    it.push_back(memo("QRMemo11", 38.1, 27.5, ""));
-    it.push_back(memo("QRMemo13", 38.1, 46.6, ""));
-    it.push_back(memo("QRMemo14", 38.1, 63.5, ""));
-    it.push_back(memo("QRMemo15", 38.1, 82.5, ""));
-    it.push_back(memo("QRMemo17", 38.1, 103.7, ""));
-    it.push_back(memo("QRMemo18", 38.1, 124.9, ""));
-    it.push_back(memo("QRMemo19", 38.1, 135.5, ""));
-    it.push_back(label("QRLabel4", 38.1, 93.1, "(brak)"));
+    it.push_back(memo(q("QRMemo1"), 4.2, 27.5, "PRZEDMIOT\nWZORCOWANIA", true));
+    it.push_back(memo(q("QRMemo3"), 4.2, 46.6, "ZGŁASZAJĄCY", true));
+    it.push_back(memo(q("QRMemo4"), 4.2, 63.5, "METODA\nWZORCOWANIA", true));
+    it.push_back(memo(q("QRMemo5"), 4.2, 82.5, "WARUNKI\nŚRODOWISKOWE", true));
+    it.push_back(memo(q("QRMemo6"), 4.2, 93.1, "DATA WYKONANIA\nWZORCOWANIA", true));
+    it.push_back(memo(q("QRMemo7"), 4.2, 103.7, "SPÓJNOŚĆ\nPOMIAROWA", true));
+    it.push_back(memo(q("QRMemo8"), 4.2, 124.9, "NIEPEWNOŚĆ\nPOMIARU", true));
+    it.push_back(memo(q("QRMemo9"), 4.2, 135.5, "ZGODNOŚĆ\nZ WYMAGANIAMI", true));
+    it.push_back(memo(q("QRMemo11"), 38.1, 27.5, ""));
+    it.push_back(memo(q("QRMemo13"), 38.1, 46.6, ""));
+    it.push_back(memo(q("QRMemo14"), 38.1, 63.5, ""));
+    it.push_back(memo(q("QRMemo15"), 38.1, 82.5, ""));
+    it.push_back(memo(q("QRMemo17"), 38.1, 103.7, ""));
+    it.push_back(memo(q("QRMemo18"), 38.1, 124.9, ""));
+    it.push_back(memo(q("QRMemo19"), 38.1, 135.5, ""));
+    it.push_back(label(q("QRLabel4"), 38.1, 93.1, "(brak)"));
     {
         ReportItem chart;
         chart.name = q("QRChart1");
@@ -166,8 +170,8 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
         it.push_back(chart);
     }
 
-    it.push_back(label("QRLabel10", 4.2, 158.8, "WYNIKI WZORCOWANIA", true));
-    it.push_back(label("QRLabel65", 76.2, 158.2, "(jednostka wymagań i błędów: brak)"));
+    it.push_back(label(q("QRLabel10"), 4.2, 158.8, "WYNIKI WZORCOWANIA", true));
+    it.push_back(label(q("QRLabel65"), 76.2, 158.2, "(jednostka wymagań i błędów: brak)"));
 
     // The results table.
     it.push_back(hLine(q("TabelaGora"), 164.3, 4.0, 186.5));
@@ -180,45 +184,49 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
     it.push_back(vLine(q("TabelaWyniki"), 76.9, 164.6, 240.5, Qt::DotLine));
     it.push_back(vLine(q("TabelaWymagania"), 99.6, 164.6, 240.5, Qt::DotLine));
     it.push_back(vLine(q("TabelaUwagi"), 122.9, 164.6, 240.5, Qt::DotLine));
-    it.push_back(label("TabelaNazwa", 6.3, 165.6, "Nazwa parametru"));
-    it.push_back(label("TabelaWynik", 80.4, 165.6, "Wyniki"));
-    it.push_back(label("TabelaWymaganie", 101.6, 165.6, "Wymagania"));
-    it.push_back(label("TabelaUwaga", 150.3, 165.6, "Uwagi"));
+    it.push_back(label(q("TabelaNazwa"), 6.3, 165.6, "Nazwa parametru"));
+    it.push_back(label(q("TabelaWynik"), 80.4, 165.6, "Wyniki"));
+    it.push_back(label(q("TabelaWymaganie"), 101.6, 165.6, "Wymagania"));
+    it.push_back(label(q("TabelaUwaga"), 150.3, 165.6, "Uwagi"));
     for (int k = 0; k < 11; ++k) {
-        it.push_back(label(qPrintable(q("Parametr%1").arg(k + 1)), 6.3, kWiersze[k], kNazwyWierszy[k]));
-        it.push_back(label(qPrintable(q("QRLabel%1").arg(28 + k)), 82.5, kWiersze[k], "(brak)"));
-        it.push_back(label(qPrintable(q("QRLabel%1").arg(39 + k)), 105.8, kWiersze[k], "(brak)"));
+        it.push_back(label(q("Parametr%1").arg(k + 1), 6.3, kWiersze[k], kNazwyWierszy[k]));
+        it.push_back(label(q("QRLabel%1").arg(28 + k), 82.5, kWiersze[k], "(brak)"));
+        it.push_back(label(q("QRLabel%1").arg(39 + k), 105.8, kWiersze[k], "(brak)"));
     }
 
     // Identification of the gauge and the check.
-    it.push_back(label("QRLabel50", 4.2, 244.7, "Numer ewidencyjny:"));
-    it.push_back(label("QRLabel51", 4.2, 251.1, "Producent:"));
-    it.push_back(label("QRLabel52", 4.2, 257.4, "Zakres pomiarowy: 0 -"));
-    it.push_back(label("QRLabel53", 4.2, 263.8, "Jednostka:"));
-    it.push_back(label("QRLabel54", 99.5, 244.7, "Działka elementarna:"));
-    it.push_back(label("QRLabel55", 99.5, 251.1, "Data kontroli:"));
-    it.push_back(label("QRLabel56", 99.5, 257.4, "Sprawdzający:"));
-    it.push_back(
-        label("QRLabel57", 99.5, 263.8, "Stan ogólny: .............................................................."));
-    it.push_back(label("QRLabel60", 38.1, 244.7, "(brak)"));
-    it.push_back(label("QRLabel61", 23.3, 251.1, "(brak)"));
-    it.push_back(label("QRLabel62", 40.2, 257.4, "(brak)"));
-    it.push_back(label("QRLabel63", 23.3, 263.8, "(brak)"));
-    it.push_back(label("QRLabel64", 133.3, 244.7, "(brak)"));
-    it.push_back(label("QRLabel59", 122.8, 251.1, "(brak)"));
-    it.push_back(label("QRLabel58", 124.9, 257.4, "(brak)"));
+    it.push_back(label(q("QRLabel50"), 4.2, 244.7, "Numer ewidencyjny:"));
+    it.push_back(label(q("QRLabel51"), 4.2, 251.1, "Producent:"));
+    it.push_back(label(q("QRLabel52"), 4.2, 257.4, "Zakres pomiarowy: 0 -"));
+    it.push_back(label(q("QRLabel53"), 4.2, 263.8, "Jednostka:"));
+    it.push_back(label(q("QRLabel54"), 99.5, 244.7, "Działka elementarna:"));
+    it.push_back(label(q("QRLabel55"), 99.5, 251.1, "Data kontroli:"));
+    it.push_back(label(q("QRLabel56"), 99.5, 257.4, "Sprawdzający:"));
+    it.push_back(label(q("QRLabel57"), 99.5, 263.8,
+                       "Stan ogólny: .............................................................."));
+    it.push_back(label(q("QRLabel60"), 38.1, 244.7, "(brak)"));
+    it.push_back(label(q("QRLabel61"), 23.3, 251.1, "(brak)"));
+    it.push_back(label(q("QRLabel62"), 40.2, 257.4, "(brak)"));
+    it.push_back(label(q("QRLabel63"), 23.3, 263.8, "(brak)"));
+    it.push_back(label(q("QRLabel64"), 133.3, 244.7, "(brak)"));
+    it.push_back(label(q("QRLabel59"), 122.8, 251.1, "(brak)"));
+    it.push_back(label(q("QRLabel58"), 124.9, 257.4, "(brak)"));
 
     // The certificate's signatures and footer.
-    it.push_back(label("QRLabel8", 4.2, 243.9, "Wzorcowanie wykonał:", true));
-    it.push_back(label("QRLabel9", 44.5, 243.9, "(brak)"));
-    it.push_back(label("QRLabel23", 76.2, 250.3, "Pieczęć laboratorium"));
-    it.push_back(centred("QRMemo2", 158.2, 252.4,
-                         "(imię, nazwisko i podpis\nkierownika laboratorium\nlub jego zastępcy)", arial()));
-    Band.item(q("QRMemo2")).kind = ReportItemKind::Memo;
+    it.push_back(label(q("QRLabel8"), 4.2, 243.9, "Wzorcowanie wykonał:", true));
+    it.push_back(label(q("QRLabel9"), 44.5, 243.9, "(brak)"));
+    it.push_back(label(q("QRLabel23"), 76.2, 250.3, "Pieczęć laboratorium"));
+    {
+        ReportItem kierownik =
+            centred(q("QRMemo2"), 158.2, 252.4, "(imię, nazwisko i podpis\nkierownika laboratorium\nlub jego zastępcy)",
+                    arial());
+        kierownik.kind = ReportItemKind::Memo;
+        it.push_back(kierownik);
+    }
     it.push_back(hLine(q("QRShape4"), 266.0, 4.0, 186.5));
     {
-        ReportItem stopka =
-            label("QRLabel24", 46.6, 267.2, "Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.");
+        ReportItem stopka = label(q("QRLabel24"), 46.6, 267.2,
+                                  "Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.");
         stopka.font = arial(8);
         it.push_back(stopka);
     }
@@ -322,6 +330,15 @@ constexpr PozycjaIdentyfikacji kIdentyfikacjaNaSwiadectwie[] = {
 
 }  // namespace
 
+void raportKontroli(platform::ReportBand& band) {
+    band.item(q("QRChart1")).enabled = true;
+    band.item(q("QRLabel1")).text = q("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO");
+    band.item(q("QRLabel10")).text = q("WYNIKI KONTROLI");
+    band.item(q("QRLabel5")).text = q("Numer raportu:");
+    for (const char* poza : kTylkoNaSwiadectwie) band.item(q(poza)).enabled = false;
+    for (int k = 50; k <= 63; ++k) band.item(q("QRLabel%1").arg(k)).enabled = true;
+}
+
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
                                 QStringList* obciete) {
     platform::ReportBand b = raport;
@@ -329,9 +346,7 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     b.item(q("QRLabel1")).text = q("ŚWIADECTWO WZORCOWANIA");
     b.item(q("QRLabel10")).text = q("WYNIKI WZORCOWANIA");
     b.item(q("QRLabel5")).text = q("Numer świadectwa:");
-    for (const char* on :
-         {"QRLabel7", "QRLabel8", "QRLabel9", "QRLabel23", "QRLabel24", "QRMemo2", "QRMemo19", "QRShape4"})
-        b.item(q(on)).enabled = true;
+    for (const char* on : kTylkoNaSwiadectwie) b.item(q(on)).enabled = true;
     // The signatures take the bottom of the page, where the control report
     // identifies the gauge: the certificate does so in its object's section,
     // under the first line of its text. The check's date and checker are
@@ -368,11 +383,6 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     return b;
 }
 
-QString nazwaPlikuRaportu(const QString& numer) {
-    QString out = numer.trimmed();
-    for (QChar& c : out)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
-    return out;
-}
+QString nazwaPlikuRaportu(const QString& numer) { return nazwaPliku(numer.trimmed(), u'-'); }
 
 }  // namespace reports

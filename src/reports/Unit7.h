@@ -51,6 +51,15 @@ std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki
 inline constexpr int kRaportKontroli = 0;
 inline constexpr int kSwiadectwo = 1;
 
+// The items only the certificate prints: its page number, signatures, stamp,
+// footer and the text of compliance.
+inline constexpr const char* kTylkoNaSwiadectwie[] = {"QRLabel7",  "QRLabel8", "QRLabel9", "QRLabel23",
+                                                      "QRLabel24", "QRMemo2",  "QRMemo19", "QRShape4"};
+
+// Switches the band to the control report: its title, headings and chart,
+// the gauge's identification at the bottom, none of the certificate's own items.
+void raportKontroli(platform::ReportBand& band);
+
 // The certificate made of a band filled for the control report: the design's
 // titles and signatures, the texts beside their headings (each cut at the
 // next heading), no chart. `obciete` gets the labels of the texts cut.

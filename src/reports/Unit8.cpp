@@ -21,7 +21,6 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Treść świadectwa"));
     platform::setFormLook(this);
 
-    QPlainTextEdit** memo[reports::kLiczbaTekstow] = {&Memo1, &Memo3, &Memo4, &Memo5, &Memo6, &Memo7, &Memo8};
     zapisane_ = reports::przykladoweTekstySwiadectwa();
     int y = 8;
     for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
@@ -30,9 +29,16 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
         auto* edycja = new QPlainTextEdit(zapisane_[k], this);
         edycja->setObjectName(QString::fromLatin1(p.memo));
         edycja->setGeometry(144, y, kSzerokosc - 152, kWysokoscMemo);
-        *memo[k] = edycja;
+        memo_[k] = edycja;
         y += kOdstep;
     }
+    Memo1 = memo_[0];
+    Memo3 = memo_[1];
+    Memo4 = memo_[2];
+    Memo5 = memo_[3];
+    Memo6 = memo_[4];
+    Memo7 = memo_[5];
+    Memo8 = memo_[6];
     Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
     Button1->setGeometry(kSzerokosc / 2 - 84, y + 4, 75, 25);
     Button1->setDefault(true);
@@ -44,15 +50,13 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
 }
 
 reports::TekstySwiadectwa TForm8::Teksty() const {
-    const QPlainTextEdit* const memo[reports::kLiczbaTekstow] = {Memo1, Memo3, Memo4, Memo5, Memo6, Memo7, Memo8};
     reports::TekstySwiadectwa out;
-    for (int k = 0; k < reports::kLiczbaTekstow; ++k) out[k] = memo[k]->toPlainText();
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) out[k] = memo_[k]->toPlainText();
     return out;
 }
 
 void TForm8::UstawTeksty(const reports::TekstySwiadectwa& teksty) {
-    QPlainTextEdit* const memo[reports::kLiczbaTekstow] = {Memo1, Memo3, Memo4, Memo5, Memo6, Memo7, Memo8};
-    for (int k = 0; k < reports::kLiczbaTekstow; ++k) memo[k]->setPlainText(teksty[k]);
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) memo_[k]->setPlainText(teksty[k]);
 }
 
 const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {

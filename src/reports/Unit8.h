@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +41,8 @@ private:
     // "&Zapisz": closes only once the texts are in the file.
     void Button1Click();
 
+    // Memo1 to Memo8, in the order of reports::kPolaSwiadectwa.
+    std::array<QPlainTextEdit*, reports::kLiczbaTekstow> memo_{};
     reports::TekstySwiadectwa zapisane_;
     bool wczytane_ = false;
 };

@@ -11,6 +11,7 @@
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -350,6 +351,7 @@ TEST_F(Report, HeaderIsTheFirstLineOfZmienneDecoded) {
         const char* nazwa;
         std::optional<QByteArray> plik;
         QString naglowek;
+        bool nieczytelny = false;  // a bad sector under the file
     };
     const Przypadek przypadki[] = {
         {"first line only", reports::zaszyfrujNaglowek(q("Firma Łódź")) + "\r\n" + reports::zaszyfrujNaglowek("B"),
@@ -358,6 +360,7 @@ TEST_F(Report, HeaderIsTheFirstLineOfZmienneDecoded) {
         {"no line end", reports::zaszyfrujNaglowek(q("Bez końca")), q("Bez końca")},
         {"5000 bytes", zaszyfrowany + "\r\n", QString(4095, QLatin1Char('x'))},
         {"up to a zero byte", reports::zaszyfrujNaglowek("AB") + '\0' + reports::zaszyfrujNaglowek("CD"), q("AB")},
+        {"unreadable", reports::zaszyfrujNaglowek("Firma"), QString(), true},
         {"missing", std::nullopt, QString()},
     };
     for (const Przypadek& p : przypadki) {
@@ -367,9 +370,16 @@ TEST_F(Report, HeaderIsTheFirstLineOfZmienneDecoded) {
             QFile::remove(dane.path("zmienne.tvr"));
         okna.messages.clear();
         wybierz(0);
-        Form1->Button5->click();
+        {
+            FaultyDisk dysk;
+            if (p.nieczytelny) {
+                dysk.badFile = q("zmienne.tvr");
+                dysk.badFrom = 0;
+            }
+            Form1->Button5->click();
+        }
         EXPECT_EQ(QuickReport7->Caption(q("QRLabel3")), p.naglowek) << p.nazwa;
-        if (p.plik) {
+        if (p.plik && !p.nieczytelny) {
             EXPECT_TRUE(okna.messages.empty()) << p.nazwa;
         } else {
             ASSERT_EQ(okna.messages.size(), 1u);
