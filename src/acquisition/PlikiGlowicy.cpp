@@ -63,7 +63,10 @@ std::vector<QByteArray> polaLinii(const QByteArray& linia) {
 LiniaDanych czytajLinieDanych(const QString& sciezka, const char* naglowek) {
     LiniaDanych wynik;
     platform::LineReader plik;
-    if (!plik.open(sciezka)) return wynik;
+    if (!plik.open(sciezka)) {
+        wynik.nieodczytany = !plik.missing();
+        return wynik;
+    }
     QByteArray linia;
     const bool jestNaglowek = plik.readLine(linia);
     wynik.stan = jestNaglowek && linia == naglowek ? LiniaDanych::Stan::Wczytano : LiniaDanych::Stan::ZlyNaglowek;
@@ -73,7 +76,11 @@ LiniaDanych czytajLinieDanych(const QString& sciezka, const char* naglowek) {
     } else if (wynik.stan == LiniaDanych::Stan::Wczytano) {
         wynik.stan = LiniaDanych::Stan::BrakDanych;
     }
-    if (plik.failed()) return LiniaDanych{};
+    if (plik.failed()) {
+        LiniaDanych nieudany;
+        nieudany.nieodczytany = true;
+        return nieudany;
+    }
     return wynik;
 }
 

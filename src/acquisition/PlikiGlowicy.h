@@ -31,6 +31,9 @@ struct LiniaDanych {
         BrakDanych,   // the file ends after the column line
     };
     Stan stan = Stan::BrakPliku;
+    // BrakPliku for a file that is there but cannot be opened or read through;
+    // such a file must not be written over from what was (not) read.
+    bool nieodczytany = false;
     bool jestLinia = false;  // a data line was read (also under a wrong header)
     QByteArray linia;
 };

@@ -109,6 +109,7 @@ void TForm3::UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia) {
 void TForm3::OnActivate() {
     const plikiGlowicy::LiniaDanych l = plikiGlowicy::czytajLinieDanych(
         platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)), plikiGlowicy::kNaglowekUstawien);
+    plikNieodczytany_ = l.nieodczytany;
     plikiGlowicy::zglosStan(l, plikiGlowicy::kPlikUstawien);
     // The measurement dialog reads on under a wrong header; the fields would
     // take another file's texts, so they keep their own.
@@ -119,6 +120,10 @@ void TForm3::OnActivate() {
 }
 
 void TForm3::Button1Click() {
+    if (plikNieodczytany_) {
+        platform::ShowUnreadFileKept(QString::fromLatin1(plikiGlowicy::kPlikUstawien));
+        return;
+    }
     for (const Pole& p : pola_)
         if (!platform::checkStorable(p.nazwa, p.edit->text(), QStringLiteral("Ustawienia nie zostaną zapisane.")))
             return;

@@ -54,6 +54,9 @@ private:
         QString nazwa;
     };
     std::array<Pole, plikiGlowicy::kLiczbaUstawien> pola_{};
+    // ustawien.tvr is there but this opening could not read it: the fields do
+    // not show what it holds, so "Zapisz" must not replace it.
+    bool plikNieodczytany_ = false;
 };
 
 extern TForm3* Form3;

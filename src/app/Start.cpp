@@ -16,10 +16,14 @@
 #include "reports/Unit8.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QTranslator>
+
+#include <memory>
 
 void UstawJezykIWyglad(QApplication& app) {
     platform::setApplicationTitle(QStringLiteral("Tarvena"));
@@ -33,9 +37,45 @@ void UstawJezykIWyglad(QApplication& app) {
     QApplication::setFont(platform::sansFont());
 }
 
+namespace {
+std::unique_ptr<QLockFile>& blokadaFolderu() {
+    static std::unique_ptr<QLockFile> blokada;
+    return blokada;
+}
+}  // namespace
+
+const char* const kPlikBlokady = "blokada.lck";
+
+bool ZablokujFolderDanych() {
+    auto blokada = std::make_unique<QLockFile>(platform::dataPath(QLatin1String(kPlikBlokady)));
+    // Never taken over for its age: a copy on another computer may hold it for
+    // days. A lock of this computer whose program is gone (a crash, a power
+    // cut) is taken over all the same, by its process and boot.
+    blokada->setStaleLockTime(0);
+    if (blokada->tryLock(0)) {
+        blokadaFolderu() = std::move(blokada);
+        return true;
+    }
+    // A folder where no lock can be made (read-only) cannot be written by
+    // either copy; the program runs to show what is there.
+    if (blokada->error() != QLockFile::LockFailedError) return true;
+    qint64 pid = 0;
+    QString komputer, program;
+    blokada->getLockInfo(&pid, &komputer, &program);
+    QString kto = QStringLiteral("komputer %1").arg(komputer.isEmpty() ? QStringLiteral("?") : komputer);
+    if (pid > 0) kto += QStringLiteral(", proces %1").arg(pid);
+    platform::ShowMessage(QStringLiteral("Program Tarvena jest już uruchomiony na tych danych (%1; folder %2). "
+                                         "Ten program zostanie zamknięty bez zmian w danych.")
+                              .arg(kto, QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+    return false;
+}
+
+void ZwolnijFolderDanych() { blokadaFolderu().reset(); }
+
 void DokonczZamianePlikow() {
     QString plik;
-    if (!platform::finishInterruptedReplacement(platform::dataFolder(), &plik))
+    if (!platform::finishInterruptedAppend(platform::dataFolder(), &plik) ||
+        !platform::finishInterruptedReplacement(platform::dataFolder(), &plik))
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(plik).fileName());
 }
 
@@ -69,12 +109,15 @@ int UruchomProgram(int argc, char** argv) {
     int wynik = 1;
     try {
         UstawJezykIWyglad(app);
+        // Two copies on one folder would each write their own register over the other's.
+        if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();
         UtworzOkna();
         Form1->show();
         Form1->activateWindow();
         wynik = app.exec();
         ZniszczOkna();
+        ZwolnijFolderDanych();
     } catch (const platform::Exception& e) {
         platform::ShowException(e.message());
     } catch (const std::exception& e) {

@@ -5,10 +5,16 @@ class QApplication;
 
 // Polish texts in Qt's own dialogs and the date picker, the laboratory's fonts.
 void UstawJezykIWyglad(QApplication& app);
-// Before anything is read: finishes a replacement of data files that a crash
-// or power loss cut short (a gauge deletion changes the register and the check
-// database together), so the two always agree. Shows the file's message when
-// it cannot be finished.
+// The data folder's lock file, held from start-up to exit.
+extern const char* const kPlikBlokady;
+// Takes the data folder for this copy of the program. False, after telling the
+// operator, when another copy runs on the same folder: the program then ends
+// without writing anything.
+bool ZablokujFolderDanych();
+void ZwolnijFolderDanych();
+// Before anything is read: takes back an append that a crash cut short, and finishes a replacement of data files that a
+// crash or power loss cut short (a gauge deletion changes the register and the check database together), so the two
+// always agree. Shows the file's message when it cannot be finished.
 void DokonczZamianePlikow();
 // Creates Form1 to Form9 and QuickReport7, in this order; they live until exit.
 void UtworzOkna();

@@ -289,13 +289,22 @@ void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
 
 bool TForm1::WczytajBazeCzujnikow() {
     std::vector<czujnikRecord> wczytane;
-    if (!rejestr::wczytajBazeCzujnikow(wczytane)) return false;
+    const rejestr::WynikOdczytu wynik = rejestr::wczytajBazeCzujnikow(wczytane);
+    rejestrNieodczytany_ = wynik == rejestr::WynikOdczytu::BladOdczytu || wynik == rejestr::WynikOdczytu::ZlyNaglowek;
+    if (wynik != rejestr::WynikOdczytu::Wczytano) return false;
     // Appends: the register is loaded once per run into an empty list.
     for (const czujnikRecord& c : wczytane) dodajCzujnik(c);
     return true;
 }
 
+bool TForm1::rejestrDoZmiany() {
+    if (!rejestrNieodczytany_) return true;
+    platform::ShowUnreadFileKept(QString::fromLatin1(rejestr::kPlikCzujnikow));
+    return false;
+}
+
 bool TForm1::ZapiszBazeCzujnikow() {
+    if (!rejestrDoZmiany()) return false;
     const std::vector<czujnikRecord> wszystkie = czujniki();
     if (!rejestr::zapiszBazeCzujnikow(wszystkie)) return false;
     poZapisieRejestru(wszystkie);

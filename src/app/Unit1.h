@@ -112,6 +112,10 @@ public:
 
     bool WczytajBazeCzujnikow();
     bool ZapiszBazeCzujnikow();
+    // False, after saying so, when czujniki.tvr is there but was not read
+    // (a read error, no permission, a wrong header): the register on show is
+    // not what the file holds, so no command may rewrite the file from it.
+    bool rejestrDoZmiany();
     // What follows every write of the register: the gauge dialog gets the last gauge.
     void poZapisieRejestru(const std::vector<czujnikRecord>& zapisane);
 
@@ -134,6 +138,7 @@ protected:
 private:
     platform::AnchorLayout anchors_;
     bool aktywowano_ = false;
+    bool rejestrNieodczytany_ = false;
     bool wysrodkowano_ = false;
 };
 

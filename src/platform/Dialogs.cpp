@@ -102,6 +102,12 @@ void ShowMessage(const QString& text) { showMessage({text, QString(), Buttons::O
 
 void ShowWarning(const QString& text) { showMessage({text, QStringLiteral("Ostrzeżenie"), Buttons::Ok, Icon::None}); }
 
+void ShowUnreadFileKept(const QString& fileName) {
+    ShowMessage(QStringLiteral("Nie udało się odczytać pliku %1, więc program go nie zmieni, aby nie utracić "
+                               "zapisanych w nim danych. Sprawdź plik (uprawnienia, dysk) i uruchom program ponownie.")
+                    .arg(fileName));
+}
+
 bool AskYesNo(const QString& text, const QString& title) {
     return showMessage({text, title, Buttons::YesNo, Icon::None}) == mrYes;
 }

@@ -62,6 +62,9 @@ int showMessage(const Message& message);
 void ShowMessage(const QString& text);
 // A warning of the program: title "Ostrzeżenie", OK button.
 void ShowWarning(const QString& text);
+// A data file that is there but could not be read is never rewritten from
+// what was (not) read: the command that would rewrite it says so and stops.
+void ShowUnreadFileKept(const QString& fileName);
 // A Yes/No question; true when the answer is Yes.
 bool AskYesNo(const QString& text, const QString& title);
 

@@ -1,5 +1,7 @@
 #include "platform/TextFiles.h"
 
+#include "platform/DataFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,8 @@ constexpr char kScratchSuffix[] = ".nowy";
 constexpr char kBackupSuffix[] = ".stary";
 constexpr char kMarkerName[] = "zamiana.tvr";
 constexpr char kMarkerHeader[] = "[Zamiana plikow]";
+constexpr char kAppendNoteName[] = "dopisanie.tvr";
+constexpr char kAppendNoteHeader[] = "[Dopisywanie]";
 
 DiskForTest*& testDisk() {
     static DiskForTest* disk = nullptr;
@@ -43,11 +47,21 @@ bool allowed(DiskForTest::Op op, const QString& path) {
     return true;
 }
 
+// Opens a regular file only: a pipe or a device in place of a data file is
+// refused at once (EINVAL) instead of blocking the program in open().
 int sysOpen(const QString& path, int flags, mode_t mode = 0666) {
     if (!allowed(DiskForTest::Op::Open, path)) return -1;
     int fd;
-    do fd = ::open(native(path).constData(), flags | O_CLOEXEC, mode);
+    do fd = ::open(native(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -103,6 +117,13 @@ bool exists(const QString& path) {
     return ::stat(native(path).constData(), &st) == 0;
 }
 
+// Not there at all, as opposed to there but out of reach: a link to a share
+// that is offline is there.
+bool missingEntry(const QString& path) {
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // A file the user has marked read-only is never replaced or appended to,
 // even by a user (root) whom the system would let write it.
 bool readOnly(const QString& path) {
@@ -111,17 +132,78 @@ bool readOnly(const QString& path) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native(path).constData(), W_OK) != 0;
 }
 
-// Makes the renames and removals in a folder survive a power loss.
-void syncFolder(const QString& folder) {
+// Makes the renames and removals in a folder survive a power loss; false when
+// that cannot be made sure of, which is a failed write like any other.
+bool syncFolder(const QString& folder) {
+    if (!allowed(DiskForTest::Op::SyncFolder, folder)) return false;
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+QString dataFolderPath() { return QDir(dataFolder()).absolutePath(); }
+
+// A note of an unfinished write lies in the folder.
+bool notePending(const QString& folder) {
+    const QDir dir(folder);
+    return exists(dir.filePath(QLatin1String(kMarkerName))) || exists(dir.filePath(QLatin1String(kAppendNoteName)));
 }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 }  // namespace
+
+// ---- Checksum
+
+namespace {
+constexpr quint64 kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr quint64 kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr quint64 kPrime3 = 0x165667B19E3779F9ull;
+
+quint64 rotl(quint64 x, int r) { return (x << r) | (x >> (64 - r)); }
+
+quint64 load64(const unsigned char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+quint64 mixLane(quint64 lane, quint64 input) { return rotl(lane + input * kPrime2, 31) * kPrime1; }
+}  // namespace
+
+void Checksum::stripe(const unsigned char* p) {
+    for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], load64(p + 8 * i));
+}
+
+void Checksum::add(const char* data, qsizetype size) {
+    auto p = reinterpret_cast<const unsigned char*>(data);
+    total_ += static_cast<quint64>(size);
+    if (pendingSize_ > 0) {
+        const qsizetype take = std::min<qsizetype>(size, 32 - pendingSize_);
+        std::memcpy(pending_ + pendingSize_, p, static_cast<size_t>(take));
+        pendingSize_ += static_cast<int>(take);
+        p += take;
+        size -= take;
+        if (pendingSize_ < 32) return;
+        stripe(pending_);
+        pendingSize_ = 0;
+    }
+    for (; size >= 32; p += 32, size -= 32) stripe(p);
+    std::memcpy(pending_, p, static_cast<size_t>(size));
+    pendingSize_ = static_cast<int>(size);
+}
+
+quint64 Checksum::value() const {
+    quint64 h = rotl(lanes_[0], 1) + rotl(lanes_[1], 7) + rotl(lanes_[2], 12) + rotl(lanes_[3], 18);
+    h ^= total_ * kPrime3;
+    for (int i = 0; i < pendingSize_; ++i) h = rotl(h ^ (pending_[i] * kPrime3), 11) * kPrime1;
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime3;
+    return h ^ (h >> 32);
+}
 
 // ---- LineReader
 
@@ -130,8 +212,12 @@ LineReader::~LineReader() { close(); }
 
 bool LineReader::open(const QString& path) {
     close();
+    missing_ = false;
     fd_ = sysOpen(path, O_RDONLY);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        missing_ = missingEntry(path);
+        return false;
+    }
     path_ = path;
     offset_ = 0;
     buffer_.resize(kChunk);
@@ -213,6 +299,8 @@ AtomicWriter::~AtomicWriter() {
 
 QString AtomicWriter::scratchPath() const { return path_ + QLatin1String(kScratchSuffix); }
 
+quint64 AtomicWriter::checksum() const { return sum_.value(); }
+
 void AtomicWriter::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -228,7 +316,14 @@ void AtomicWriter::fail() {
 bool AtomicWriter::open() {
     if (ownsScratch()) discard();
     state_ = State::Closed;
+    size_ = 0;
+    sum_ = Checksum();
     if (readOnly(path_)) return false;
+    // An unfinished replacement or append in the folder is the next start's
+    // to finish; a new version now could be taken for one of its files.
+    const QString name = QFileInfo(path_).fileName();
+    if (name != QLatin1String(kMarkerName) && name != QLatin1String(kAppendNoteName) && notePending(folderOf(path_)))
+        return false;
     // A scratch file a crash left behind is replaced, never appended to.
     fd_ = sysOpen(scratchPath(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd_ < 0) {
@@ -246,6 +341,8 @@ bool AtomicWriter::write(const char* data, qsizetype size) {
         fail();
         return false;
     }
+    size_ += size;
+    sum_.add(data, size);
 #ifdef __linux__
     // Large versions start on their way to disk while the rest is built, so
     // the sync at the end has little left to wait for.
@@ -279,10 +376,12 @@ bool AtomicWriter::commit() {
         return false;
     }
     state_ = State::Done;
-    syncFolder(folderOf(path_));
     step(QStringLiteral("zamieniono ") + QFileInfo(path_).fileName());
-    return true;
+    // In place, but not sure to stay there after a power loss: reported as failed.
+    return syncFolder(folderOf(path_));
 }
+
+bool isMissing(const QString& path) { return missingEntry(path); }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicWriter writer(path);
@@ -301,32 +400,116 @@ bool cutBack(int fd, const QString& path, off_t length) {
     }
     return false;
 }
+
+QString appendNotePath() { return QDir(dataFolderPath()).filePath(QLatin1String(kAppendNoteName)); }
+
+// The note: the file appended to, and its length before, -1 when the append creates it.
+QByteArray appendNoteBytes(const QString& path, qint64 before) {
+    return QByteArray(kAppendNoteHeader) + kLineEnd + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding() +
+           ';' + QByteArray::number(before) + ';';
+}
+
+bool removeNote(const QString& note) {
+    if (!sysRemove(note)) return false;
+    step(QStringLiteral("usunieto ") + QFileInfo(note).fileName());
+    return syncFolder(folderOf(note));
+}
+
+// Takes the append back: the file cut to its old length, or removed when the append made it.
+bool takeBack(int fd, const QString& path, off_t before) {
+    if (before >= 0) return cutBack(fd, path, before);
+    return sysRemove(path) && syncFolder(folderOf(path));
+}
 }  // namespace
 
-bool appendWhole(const QString& path, const QByteArray& bytes) {
-    if (readOnly(path)) return false;
-    const int fd = sysOpen(path, O_WRONLY | O_APPEND);
+bool writesBlocked() { return notePending(dataFolderPath()); }
+
+bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing) {
+    if (writesBlocked()) return false;
+    const bool create = missingEntry(path);
+    if (create && !createIfMissing) return false;
+    if (!create && readOnly(path)) return false;
+    const int fd = sysOpen(path, O_WRONLY | O_APPEND | (create ? O_CREAT | O_EXCL : 0));
     if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
+        if (create) sysRemove(path);
         return false;
     }
-    const off_t before = st.st_size;
-    if (writeAll(fd, path, bytes.constData(), bytes.size()) && sysSync(fd, path)) {
-        if (sysClose(fd, path)) return true;
-        // The close failed after the sync: take the bytes back all the same.
+    const off_t before = create ? -1 : st.st_size;
+    // The note goes first: from here on a crash leaves the file for the next
+    // start to take back to where it ended.
+    const QString note = appendNotePath();
+    if (!writeFileAtomically(note, appendNoteBytes(path, before))) {
+        ::close(fd);
+        if (create) sysRemove(path);
+        sysRemove(note);
+        return false;
+    }
+    step(QStringLiteral("zapisano ") + QLatin1String(kAppendNoteName));
+    bool written = writeAll(fd, path, bytes.constData(), bytes.size()) && sysSync(fd, path);
+    step(QStringLiteral("dopisano ") + QFileInfo(path).fileName());
+    if (written && !sysClose(fd, path)) {
+        // The close failed after the sync: the bytes are taken back all the same.
+        written = false;
         const int again = sysOpen(path, O_WRONLY);
         if (again >= 0) {
-            cutBack(again, path, before);
+            if (takeBack(again, path, before)) removeNote(note);
             ::close(again);
         }
         return false;
     }
-    // A torn record would be an unreadable last line: cut the file back.
-    cutBack(fd, path, before);
-    ::close(fd);
+    if (!written) {
+        // A torn record would be an unreadable last line: the file goes back.
+        if (takeBack(fd, path, before)) removeNote(note);
+        ::close(fd);
+        return false;
+    }
+    if (removeNote(note)) return true;
+    // A note that stays would make the next start take back an append that
+    // was reported as done: the append is taken back now and reported failed.
+    const int again = sysOpen(path, O_WRONLY);
+    if (again >= 0) {
+        if (takeBack(again, path, before)) removeNote(note);
+        ::close(again);
+    } else if (create) {
+        takeBack(-1, path, before);
+    }
     return false;
+}
+
+bool finishInterruptedAppend(const QString& folder, QString* failedPath) {
+    const QString note = QDir(folder).filePath(QLatin1String(kAppendNoteName));
+    const auto fail = [failedPath](const QString& path) {
+        if (failedPath) *failedPath = path;
+        return false;
+    };
+    if (!exists(note)) return true;
+    LineReader reader;
+    QByteArray line;
+    if (!reader.open(note) || !reader.readLine(line) || line != kAppendNoteHeader) {
+        // A note that was never whole: its append had not begun.
+        if (reader.failed() || !reader.isOpen()) return fail(note);
+        return removeNote(note) || fail(note);
+    }
+    if (!reader.readLine(line)) return reader.failed() ? fail(note) : (removeNote(note) || fail(note));
+    const QList<QByteArray> fields = line.split(';');
+    bool ok = fields.size() >= 2;
+    const qint64 before = ok ? fields[1].toLongLong(&ok) : 0;
+    if (!ok) return removeNote(note) || fail(note);
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
+    if (!missingEntry(path)) {
+        const int fd = sysOpen(path, O_WRONLY);
+        if (fd < 0) return fail(path);
+        struct stat st;
+        bool back = ::fstat(fd, &st) == 0;
+        // A file shorter than before was changed by someone else since: left alone.
+        if (back && (before < 0 || st.st_size > before)) back = takeBack(fd, path, before);
+        ::close(fd);
+        if (!back) return fail(path);
+    }
+    return removeNote(note) || fail(note);
 }
 
 // ---- OutputFile
@@ -376,24 +559,66 @@ namespace {
 
 QString backupPath(const QString& path) { return path + QLatin1String(kBackupSuffix); }
 
+// One line per new version: its name, length and checksum, so the next start
+// puts in place only the very versions this replacement prepared.
 QByteArray markerBytes(const std::vector<AtomicWriter*>& files) {
     QByteArray out = kMarkerHeader;
-    for (const AtomicWriter* f : files) out += kLineEnd + native(QFileInfo(f->path()).fileName()) + ';';
+    for (const AtomicWriter* f : files)
+        out += kLineEnd + native(QFileInfo(f->path()).fileName()) + ';' + QByteArray::number(f->size()) + ';' +
+               QByteArray::number(f->checksum(), 16) + ';';
     return out;
 }
 
-// The names a marker lists, or false when it cannot be read whole.
-bool readMarker(const QString& path, QStringList& names) {
+struct MarkedFile {
+    QString name;
+    bool verifiable = false;  // a marker of an older version names the files only
+    qint64 size = 0;
+    quint64 checksum = 0;
+};
+
+// The files a marker lists, or false when it cannot be read whole.
+bool readMarker(const QString& path, std::vector<MarkedFile>& files) {
     LineReader reader;
     if (!reader.open(path)) return false;
     QByteArray line;
     if (!reader.readLine(line) || line != kMarkerHeader) return false;
     while (reader.readLine(line)) {
-        if (line.endsWith(';')) line.chop(1);
-        if (line.isEmpty() || line.contains('/')) continue;
-        names << QFile::decodeName(line);
+        const QList<QByteArray> fields = line.split(';');
+        if (fields.isEmpty() || fields[0].isEmpty() || fields[0].contains('/')) continue;
+        MarkedFile f;
+        f.name = QFile::decodeName(fields[0]);
+        if (fields.size() >= 3 && !fields[1].isEmpty()) {
+            bool sizeOk = false, sumOk = false;
+            f.size = fields[1].toLongLong(&sizeOk);
+            f.checksum = fields[2].toULongLong(&sumOk, 16);
+            if (!sizeOk || !sumOk) return false;
+            f.verifiable = true;
+        }
+        files.push_back(f);
     }
     return !reader.failed();
+}
+
+// The file is exactly the version the marker recorded.
+bool matches(const QString& path, const MarkedFile& marked) {
+    const int fd = sysOpen(path, O_RDONLY);
+    if (fd < 0) return false;
+    Checksum sum;
+    qint64 size = 0;
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        sum.add(buffer.data(), got);
+        size += got;
+    }
+    ::close(fd);
+    return size == marked.size && sum.value() == marked.checksum;
 }
 
 // Where each file stands while the replacement runs.
@@ -422,19 +647,23 @@ bool undo(std::vector<Progress>& progress) {
 
 }  // namespace
 
-bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath) {
+Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath) {
     const auto fail = [failedPath](const QString& path) {
         if (failedPath) *failedPath = path;
-        return false;
+        return Replacement::Failed;
     };
-    if (files.empty()) return true;
+    if (files.empty()) return Replacement::Done;
     const QString folder = folderOf(files.front()->path());
     for (AtomicWriter* f : files) {
         if (!f->prepare() || folderOf(f->path()) != folder) return fail(f->path());
         if (readOnly(f->path())) return fail(f->path());
     }
+    if (notePending(folder)) return fail(files.front()->path());
     const QString marker = QDir(folder).filePath(QLatin1String(kMarkerName));
-    if (!writeFileAtomically(marker, markerBytes(files))) return fail(files.front()->path());
+    if (!writeFileAtomically(marker, markerBytes(files))) {
+        sysRemove(marker);
+        return fail(files.front()->path());
+    }
     step(QStringLiteral("zapisano ") + QLatin1String(kMarkerName));
 
     std::vector<Progress> progress;
@@ -442,10 +671,7 @@ bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPat
     const auto giveUp = [&](const QString& path) {
         // Undone whole: the marker goes, and then the new versions. If the
         // undo itself fails, the marker stays and the next start finishes.
-        if (undo(progress)) {
-            syncFolder(folder);
-            sysRemove(marker);
-            syncFolder(folder);
+        if (undo(progress) && syncFolder(folder) && sysRemove(marker) && syncFolder(folder)) {
             for (AtomicWriter* f : files) f->discard();
         } else {
             for (AtomicWriter* f : files) f->state_ = AtomicWriter::State::Done;  // its files are the marker's now
@@ -463,39 +689,45 @@ bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPat
         p.inPlace = true;
         step(QStringLiteral("zamieniono ") + QFileInfo(p.file->path()).fileName());
     }
-    syncFolder(folder);
-    sysRemove(marker);
-    syncFolder(folder);
+    for (AtomicWriter* f : files) f->state_ = AtomicWriter::State::Done;
+    // The marker goes only once the renames are sure to be on disk; a marker
+    // that stays is the next start's to clear, and blocks every write till then.
+    if (!syncFolder(folder) || !sysRemove(marker)) return Replacement::MarkerLeft;
     step(QStringLiteral("usunieto ") + QLatin1String(kMarkerName));
-    for (AtomicWriter* f : files) {
-        f->state_ = AtomicWriter::State::Done;
-        sysRemove(backupPath(f->path()));
-    }
-    return true;
+    const bool synced = syncFolder(folder);
+    for (AtomicWriter* f : files) sysRemove(backupPath(f->path()));
+    return synced ? Replacement::Done : Replacement::MarkerLeft;
 }
 
 bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
+    const auto fail = [failedPath](const QString& path) {
+        if (failedPath) *failedPath = path;
+        return false;
+    };
     const QDir dir(folder);
     const QString marker = dir.filePath(QLatin1String(kMarkerName));
     if (exists(marker)) {
-        QStringList names;
-        if (!readMarker(marker, names)) {
-            if (failedPath) *failedPath = marker;
-            return false;
-        }
-        // The marker is written only after every new version is complete on
-        // disk, so going forward is always right.
-        for (const QString& name : names) {
-            const QString path = dir.filePath(name);
-            if (exists(path + QLatin1String(kScratchSuffix)) &&
-                !sysRename(path + QLatin1String(kScratchSuffix), path)) {
-                if (failedPath) *failedPath = path;
-                return false;
+        std::vector<MarkedFile> marked;
+        if (!readMarker(marker, marked)) return fail(marker);
+        // Every file is checked before any is moved: either each new version
+        // is whole where the marker expects it, or nothing is touched.
+        std::vector<bool> forward(marked.size());
+        for (size_t i = 0; i < marked.size(); ++i) {
+            const QString path = dir.filePath(marked[i].name);
+            const QString scratch = path + QLatin1String(kScratchSuffix);
+            if (!marked[i].verifiable) {
+                forward[i] = exists(scratch);
+            } else if (exists(scratch) && matches(scratch, marked[i])) {
+                forward[i] = true;
+            } else if (!matches(path, marked[i])) {
+                return fail(path);
             }
         }
-        syncFolder(folder);
-        sysRemove(marker);
-        syncFolder(folder);
+        for (size_t i = 0; i < marked.size(); ++i) {
+            const QString path = dir.filePath(marked[i].name);
+            if (forward[i] && !sysRename(path + QLatin1String(kScratchSuffix), path)) return fail(path);
+        }
+        if (!syncFolder(folder) || !sysRemove(marker) || !syncFolder(folder)) return fail(marker);
     }
     // Without a marker, new versions never put in place and old ones already
     // replaced are both of no use.

@@ -15,6 +15,21 @@ namespace platform {
 
 inline constexpr char kLineEnd[] = "\r\n";
 
+// A fast checksum of bytes, the same whatever pieces they come in; it tells a
+// whole new version of a file from a torn or different one, nothing more.
+class Checksum {
+public:
+    void add(const char* data, qsizetype size);
+    quint64 value() const;
+
+private:
+    void stripe(const unsigned char* p);
+    quint64 lanes_[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
+    unsigned char pending_[32];
+    int pendingSize_ = 0;
+    quint64 total_ = 0;
+};
+
 // Streams a file line by line without loading it whole.
 class LineReader {
 public:
@@ -23,8 +38,14 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // False when the file cannot be opened for reading: missing (see
+    // missing()), not readable, or not a regular file (a folder, a pipe or a
+    // device is refused at once, never waited on).
     bool open(const QString& path);
     bool isOpen() const { return fd_ >= 0; }
+    // The last open() failed because there is no such file: a file the first
+    // change may create, unlike one that is there but cannot be read.
+    bool missing() const { return missing_; }
     void close();
 
     // Next line without its CR LF or LF. False at the end of the file, and
@@ -46,7 +67,10 @@ private:
     size_t end_ = 0;
     bool eof_ = false;
     bool failed_ = false;
+    bool missing_ = false;
 };
+
+enum class Replacement;
 
 // A new version of a file, built beside it as "<name>.nowy" and put in place
 // whole by one rename. A version that is not put in place is removed, so a
@@ -71,9 +95,12 @@ public:
 
     const QString& path() const { return path_; }
     QString scratchPath() const;
+    // What has been written so far: its length and its checksum.
+    qint64 size() const { return size_; }
+    quint64 checksum() const;
 
 private:
-    friend bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath);
+    friend Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath);
     // The scratch file is this writer's: being written or prepared.
     bool ownsScratch() const { return state_ == State::Open || state_ == State::Prepared; }
     void discard();
@@ -84,15 +111,30 @@ private:
     QString path_;
     int fd_ = -1;
     State state_ = State::Closed;
+    qint64 size_ = 0;
+    Checksum sum_;
 };
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Appends bytes at the end of an existing file and syncs them. When any byte
-// cannot be written, the file is cut back to its old length (and checked to
-// be so): the bytes are then either all in the file or none. False on failure,
-// also for a missing or read-only file.
-bool appendWhole(const QString& path, const QByteArray& bytes);
+// There is no file (nor anything else) at the path: one the first change may
+// create. A file that is there but cannot be read, or a link to a share that
+// is offline, is not missing.
+bool isMissing(const QString& path);
+
+// Appends bytes at the end of an existing file (or of a new one, with
+// createIfMissing) and syncs them. When any byte cannot be written, the file
+// is cut back to its old length (and checked to be so): the bytes are then
+// either all in the file or none. A note in the data folder ("dopisanie.tvr")
+// names the file and its old length while the bytes go in, so that after a
+// crash the next start takes a torn append back (finishInterruptedAppend).
+// False on failure, also for a missing file (without createIfMissing), a
+// read-only one, or one that is not a regular file.
+bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing = false);
+
+// The data folder holds a note of an append or a replacement that was not
+// finished: until the next start has dealt with it, no file is written.
+bool writesBlocked();
 
 // A file written from its start, in place, with every write checked; on any
 // failure it is removed rather than left partial. For scratch copies that no
@@ -120,17 +162,29 @@ private:
 };
 
 // Puts several prepared new versions (all in one folder) in place together.
-// The intent is recorded first in the folder's marker file "zamiana.tvr", so
-// that a crash or power loss at any moment leaves the files for the next
-// start to finish (finishInterruptedReplacement): they are all replaced or
-// none. On a failure here nothing is replaced and the file that could not be
-// is named in failedPath.
-bool replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath = nullptr);
+// The intent is recorded first in the folder's marker file "zamiana.tvr",
+// with the length and checksum of each new version, so that a crash or power
+// loss at any moment leaves the files for the next start to finish
+// (finishInterruptedReplacement): they are all replaced or none.
+enum class Replacement {
+    Done,        // every file in place, the marker gone
+    Failed,      // nothing replaced; failedPath names the file that could not be
+    MarkerLeft,  // every file in place, but the marker could not be removed (or
+                 // the folder not synced): writes stay blocked until the next start
+};
+Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* failedPath = nullptr);
 
 // At start-up, before any data file is read: finishes a replacement that was
-// cut short, and removes scratch files that a crash left behind. False when
-// it could not be finished; failedPath names the file then.
+// cut short, putting in place only new versions whose length and checksum
+// are those the marker recorded, and removes scratch files that a crash left
+// behind. False when it could not be finished; failedPath names the file then
+// and everything stays as it was.
 bool finishInterruptedReplacement(const QString& folder, QString* failedPath = nullptr);
+
+// At start-up: takes back an append that a crash cut short, so the file ends
+// where it ended before (a file the append created is removed). False when it
+// could not; failedPath names the file then.
+bool finishInterruptedAppend(const QString& folder, QString* failedPath = nullptr);
 
 // Test hooks.
 
@@ -138,7 +192,7 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath = n
 // truncation and removal of this layer asks it first.
 class DiskForTest {
 public:
-    enum class Op { Open, Sync, Close, Rename, Truncate, Remove };
+    enum class Op { Open, Sync, Close, Rename, Truncate, Remove, SyncFolder };
     virtual ~DiskForTest() = default;
     // How many of `size` bytes a write to `path` may put on the disk now;
     // fewer makes the write stop there and the next one fail as a full disk.

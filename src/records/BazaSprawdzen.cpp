@@ -83,8 +83,10 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
     const QByteArray rekord = LiniaSprawdzenia(s);
     const QString sciezka = SciezkaBazySprawdzen();
     const QFileInfo info(sciezka);
-    // Appending alone would leave a record without a header, which no reader accepts.
-    const bool bezNaglowka = !info.exists() || (info.isFile() && info.size() == 0);
+    // Appending alone would leave a record without a header, which no reader
+    // accepts. Only a file that is really not there (or empty) is started
+    // afresh: one that is there but out of reach is never replaced.
+    const bool bezNaglowka = platform::isMissing(sciezka) || (!info.isSymLink() && info.isFile() && info.size() == 0);
     const bool zapisano =
         bezNaglowka ? platform::writeFileAtomically(sciezka, PustaBazaSprawdzen() + platform::kLineEnd + rekord)
                     : platform::appendWhole(sciezka, platform::kLineEnd + rekord);

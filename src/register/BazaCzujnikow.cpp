@@ -67,7 +67,7 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
 
 WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikRecord>& czujniki) {
     platform::LineReader plik;
-    if (!plik.open(sciezka)) return WynikOdczytu::BrakPliku;
+    if (!plik.open(sciezka)) return plik.missing() ? WynikOdczytu::BrakPliku : WynikOdczytu::BladOdczytu;
     QByteArray linia;
     if (!plik.readLine(linia) || linia != kNaglowekCzujnikow)
         return plik.failed() ? WynikOdczytu::BladOdczytu : WynikOdczytu::ZlyNaglowek;
@@ -93,10 +93,11 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
     return WynikOdczytu::Wczytano;
 }
 
-bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
-    switch (czytajBazeCzujnikow(platform::dataPath(kPlikCzujnikow), czujniki)) {
+WynikOdczytu wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
+    const WynikOdczytu wynik = czytajBazeCzujnikow(platform::dataPath(kPlikCzujnikow), czujniki);
+    switch (wynik) {
         case WynikOdczytu::Wczytano:
-            return true;
+            break;
         case WynikOdczytu::BrakPliku:
         case WynikOdczytu::BladOdczytu:
             platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
@@ -105,7 +106,7 @@ bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
             platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku czujniki.tvr"));
             break;
     }
-    return false;
+    return wynik;
 }
 
 QString sciezkaBazyCzujnikow() { return platform::dataPath(kPlikCzujnikow); }

@@ -78,6 +78,8 @@ inline constexpr int kLiczbaPolDanych = 8;
 // every line but the last ends with CR LF.
 QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki);
 
+// BrakPliku: there is no such file; BladOdczytu: the file is there but cannot
+// be opened or read through (no permission, a bad sector, not a regular file).
 enum class WynikOdczytu { Wczytano, BrakPliku, ZlyNaglowek, BladOdczytu };
 
 // Reads the register from a file and appends its gauges to `czujniki`; after
@@ -91,8 +93,9 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
 // czujniki.tvr", also for a read error, or "Nieprawidlowy format pliku
 // czujniki.tvr").
 
-// The data folder's czujniki.tvr read into `czujniki`.
-bool wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki);
+// The data folder's czujniki.tvr read into `czujniki`; anything but Wczytano
+// has shown its message.
+WynikOdczytu wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki);
 // Replaces the data folder's czujniki.tvr whole and atomically; on failure the
 // old file stays as it was.
 bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki);

@@ -26,6 +26,7 @@ struct OdblokujPolaSkali {
 }  // namespace
 
 void TForm1::Button1Click() {
+    if (!rejestrDoZmiany()) return;
     // The dialog shows what it holds: the last gauge written or last typed.
     if (platform::runModal(*Form2) != platform::mrOk) return;
     dodajCzujnik(Form2->Dane());
@@ -34,7 +35,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     const int wiersz = wybranyCzujnik();
-    if (wiersz < 0) return;
+    if (wiersz < 0 || !rejestrDoZmiany()) return;
     czujnikRecord czujnik = czujnikWiersza(wiersz);
     // Every flag is read before the dialog changes: a czekboksy too short
     // stops the command with the dialog still holding what it held, which
@@ -56,7 +57,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     const int wiersz = wybranyCzujnik();
-    if (wiersz < 0) return;
+    if (wiersz < 0 || !rejestrDoZmiany()) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
     // Checks refer to gauges by their row, so the renumbered checks and the
     // register without the gauge must never be seen one without the other:
@@ -69,11 +70,18 @@ void TForm1::Button3Click() {
     platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow());
     if (!rejestr::przygotujBazeCzujnikow(pozostale, nowyRejestr)) return;
     QString nieudany;
-    if (!platform::replaceTogether({&noweSprawdzenia, &nowyRejestr}, &nieudany)) {
+    const platform::Replacement zamiana = platform::replaceTogether({&noweSprawdzenia, &nowyRejestr}, &nieudany);
+    if (zamiana == platform::Replacement::Failed) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
         return;
     }
     ListView1->removeRow(wiersz);
     poZapisieRejestru(pozostale);
     ListView2->clearRows();
+    // Both files are replaced, but the note of the replacement stays: the next
+    // start checks it, and till then nothing may be written beside it.
+    if (zamiana == platform::Replacement::MarkerLeft)
+        platform::ShowMessage(
+            QStringLiteral("Czujnik został usunięty, ale nie można usunąć pliku zamiana.tvr. Do ponownego "
+                           "uruchomienia programu żaden plik danych nie zostanie zmieniony."));
 }

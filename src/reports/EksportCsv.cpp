@@ -60,9 +60,9 @@ QByteArray bajtyBloku(const QStringList& linie) {
 }
 
 bool dopiszBlok(const QString& sciezka, const QByteArray& blok) {
-    // appendWhole takes only an existing file; a new one is written whole in one step.
-    if (QFileInfo::exists(sciezka)) return platform::appendWhole(sciezka, blok);
-    return platform::writeFileAtomically(sciezka, blok);
+    // A crash in the middle leaves the file for the next start to take back
+    // (a file the export made is removed): never a torn block, never a scratch file.
+    return platform::appendWhole(sciezka, blok, true);
 }
 
 }  // namespace reports

@@ -129,26 +129,28 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa&
 
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {
     platform::LineReader plik;
-    if (!plik.open(sciezka)) return OdczytSwiadectwa::BrakPliku;
+    if (!plik.open(sciezka)) return plik.missing() ? OdczytSwiadectwa::BrakPliku : OdczytSwiadectwa::Nieodczytany;
     QList<QByteArray> linie;
     QByteArray linia;
     while (plik.readLine(linia)) linie << linia;
-    if (plik.failed()) return OdczytSwiadectwa::BrakPliku;
+    if (plik.failed()) return OdczytSwiadectwa::Nieodczytany;
     return parsujTrescSwiadectwa(linie, teksty);
 }
 
-bool wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {
-    switch (czytajTrescSwiadectwa(platform::dataPath(kPlikSwiadectwa), teksty)) {
+OdczytSwiadectwa wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {
+    const OdczytSwiadectwa wynik = czytajTrescSwiadectwa(platform::dataPath(kPlikSwiadectwa), teksty);
+    switch (wynik) {
         case OdczytSwiadectwa::Wczytano:
-            return true;
+            break;
         case OdczytSwiadectwa::BrakPliku:
+        case OdczytSwiadectwa::Nieodczytany:
             platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikSwiadectwa));
             break;
         case OdczytSwiadectwa::ZlyFormat:
             platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") + QLatin1String(kPlikSwiadectwa));
             break;
     }
-    return false;
+    return wynik;
 }
 
 bool zapiszTrescSwiadectwa(const TekstySwiadectwa& teksty) {

@@ -45,7 +45,9 @@ std::optional<QString> odkodujTekstSwiadectwa(const QString& zakodowany);
 // Windows-1250 (see zapiszTrescSwiadectwa).
 QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty);
 
-enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat };
+// BrakPliku: there is no such file; Nieodczytany: it is there but cannot be
+// opened or read through.
+enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
 
 // The texts of a file's lines, each without its LF (a CR left at its end is
 // dropped). ZlyFormat for a header other than kNaglowekSwiadectwa, a text
@@ -54,13 +56,13 @@ enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat };
 OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty);
 // The same from a file's bytes (CR LF or LF).
 OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty);
-// The same from a file; BrakPliku also for a read error.
+// The same from a file.
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty);
 
-// The data folder's swiadect.tvr into `teksty`; false after showing "Nie
-// można otworzyć pliku swiadect.tvr" or "Nieprawidlowy format pliku
-// swiadect.tvr", with `teksty` as it was.
-bool wczytajTrescSwiadectwa(TekstySwiadectwa& teksty);
+// The data folder's swiadect.tvr into `teksty`; anything but Wczytano after
+// showing "Nie można otworzyć pliku swiadect.tvr" or "Nieprawidlowy format
+// pliku swiadect.tvr", with `teksty` as it was.
+OdczytSwiadectwa wczytajTrescSwiadectwa(TekstySwiadectwa& teksty);
 // Replaces swiadect.tvr whole and atomically. False when a text holds a
 // character Windows-1250 lacks (the storage warning naming the memo's
 // label) or the file cannot be written (its message); the old file stays.

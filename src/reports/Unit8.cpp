@@ -63,7 +63,7 @@ const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
     if (!wczytane_) {
         // Once a run: a missing file is reported once, then the samples stand in.
         wczytane_ = true;
-        reports::wczytajTrescSwiadectwa(zapisane_);
+        nieodczytany_ = reports::wczytajTrescSwiadectwa(zapisane_) == reports::OdczytSwiadectwa::Nieodczytany;
     }
     return zapisane_;
 }
@@ -75,6 +75,11 @@ int TForm8::Edytuj() {
 }
 
 void TForm8::Button1Click() {
+    // The samples stand in for a file that could not be read; they must not replace it.
+    if (nieodczytany_) {
+        platform::ShowUnreadFileKept(QString::fromLatin1(reports::kPlikSwiadectwa));
+        return;
+    }
     const reports::TekstySwiadectwa teksty = Teksty();
     if (!reports::zapiszTrescSwiadectwa(teksty)) return;
     zapisane_ = teksty;

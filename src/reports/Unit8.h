@@ -45,6 +45,8 @@ private:
     std::array<QPlainTextEdit*, reports::kLiczbaTekstow> memo_{};
     reports::TekstySwiadectwa zapisane_;
     bool wczytane_ = false;
+    // swiadect.tvr is there but could not be read: the samples on show must not replace it.
+    bool nieodczytany_ = false;
 };
 
 extern TForm8* Form8;

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -249,7 +251,7 @@ protected:
     bool replace(QString* failed = nullptr) {
         AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
         return a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare() &&
-               replaceTogether({&a, &b}, failed);
+               replaceTogether({&a, &b}, failed) == Replacement::Done;
     }
     QStringList files() const { return QDir(dir.path("")).entryList(QDir::Files, QDir::Name); }
     TempDataFolder dir;
@@ -331,4 +333,215 @@ TEST_F(OnAFullDisk, NeitherARewriteNorAnAppendDamagesAFile) {
     EXPECT_TRUE(appendWhole(dir.path("f.tvr"), "\r\nr"));
     EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), "new"));
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("new"));
+}
+
+// ---- a data file that is there but cannot be read
+
+TEST(LineReader, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceAndIsNotMissing) {
+    TempDataFolder dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("pipe.tvr")).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(dir.path("")).mkdir("folder.tvr"));
+    const struct {
+        const char* name;
+        bool missing;
+    } cases[] = {{"pipe.tvr", false}, {"folder.tvr", false}, {"none.tvr", true}};
+    for (const auto& c : cases) {
+        LineReader r;
+        // A pipe with no writer would hold open() forever without the refusal.
+        EXPECT_FALSE(r.open(dir.path(c.name))) << c.name;
+        EXPECT_EQ(r.missing(), c.missing) << c.name;
+        EXPECT_EQ(isMissing(dir.path(c.name)), c.missing) << c.name;
+    }
+    // Nor is anything appended to a pipe: it would wait for a reader.
+    EXPECT_FALSE(appendWhole(dir.path("pipe.tvr"), "x"));
+    // A link to a place that is gone (a share offline) is there, not missing.
+    ASSERT_TRUE(QFile::link(dir.path("gone/sprawdze.tvr"), dir.path("link.tvr")));
+    EXPECT_FALSE(isMissing(dir.path("link.tvr")));
+}
+
+TEST(Checksum, IsTheSameWhateverPiecesTheBytesComeIn) {
+    const QByteArray bytes = content(1000, 'a') + "tail";
+    Checksum whole;
+    whole.add(bytes.constData(), bytes.size());
+    for (qsizetype piece : {1, 7, 31, 32, 33, 100}) {
+        Checksum pieces;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            pieces.add(bytes.constData() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(pieces.value(), whole.value()) << piece;
+    }
+    Checksum shorter;
+    shorter.add(bytes.constData(), bytes.size() - 1);
+    EXPECT_NE(shorter.value(), whole.value());
+    QByteArray changed = bytes;
+    changed[500] = 'b';
+    Checksum other;
+    other.add(changed.constData(), changed.size());
+    EXPECT_NE(other.value(), whole.value());
+}
+
+// ---- the note of a replacement
+
+TEST_F(ReplaceTogether, TheNextStartPutsInPlaceOnlyTheVersionsTheMarkerRecorded) {
+    // The marker as this replacement writes it, for new versions "new a" and "new b".
+    QByteArray marker;
+    {
+        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        ASSERT_TRUE(a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare());
+        marker = "[Zamiana plikow]\r\na.tvr;" + QByteArray::number(a.size()) + ';' +
+                 QByteArray::number(a.checksum(), 16) + ";\r\nb.tvr;" + QByteArray::number(b.size()) + ';' +
+                 QByteArray::number(b.checksum(), 16) + ';';
+    }
+    const struct {
+        const char* what;
+        QByteArray a, aScratch, b, bScratch;  // "-" for no file
+        bool finished;
+        QByteArray aAfter, bAfter;
+    } cases[] = {
+        {"cut short before any rename", "old a", "new a", "old b", "new b", true, "new a", "new b"},
+        {"cut short after the first rename", "new a", "-", "-", "new b", true, "new a", "new b"},
+        {"every file in place, marker left", "new a", "-", "new b", "-", true, "new a", "new b"},
+        // A later rewrite cut short beside a marker that was never removed: its
+        // half-written version must not replace the good file.
+        {"a torn version of a later rewrite", "new a", "-", "new b", "new", true, "new a", "new b"},
+        {"a whole but different version", "new a", "-", "new b", "other", true, "new a", "new b"},
+        // Neither in place nor beside it: nothing is moved, whatever lies there.
+        {"no version the marker knows", "new a", "-", "changed b", "torn", false, "new a", "changed b"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& f : files()) QFile::remove(dir.path(f));
+        const auto put = [&](const char* name, const QByteArray& bytes) {
+            if (bytes != "-") dir.write(name, bytes);
+        };
+        put("a.tvr", c.a);
+        put("a.tvr.nowy", c.aScratch);
+        put("b.tvr", c.b);
+        put("b.tvr.nowy", c.bScratch);
+        dir.write("zamiana.tvr", marker);
+        QString failed;
+        EXPECT_EQ(finishInterruptedReplacement(dir.path(""), &failed), c.finished) << c.what;
+        EXPECT_EQ(dir.read("a.tvr"), c.aAfter) << c.what;
+        EXPECT_EQ(dir.read("b.tvr"), c.bAfter) << c.what;
+        if (c.finished) {
+            EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"})) << c.what;
+        } else {
+            // Nothing moved; the file is named and the marker stays for someone to look at.
+            EXPECT_TRUE(failed.endsWith("b.tvr")) << c.what;
+            EXPECT_TRUE(dir.exists("zamiana.tvr")) << c.what;
+        }
+    }
+}
+
+TEST_F(ReplaceTogether, AMarkerThatCannotBeRemovedIsReportedAndBlocksEveryWriteUntilTheNextStart) {
+    {
+        FaultyDisk disk;
+        disk.failing = [](DiskForTest::Op op, const QString& path) {
+            return op == DiskForTest::Op::Remove && path.endsWith("zamiana.tvr");
+        };
+        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        ASSERT_TRUE(a.open() && a.write("new a") && b.open() && b.write("new b"));
+        EXPECT_EQ(replaceTogether({&a, &b}), Replacement::MarkerLeft);
+    }
+    EXPECT_EQ(dir.read("a.tvr"), QByteArray("new a"));
+    EXPECT_EQ(dir.read("b.tvr"), QByteArray("new b"));
+    EXPECT_TRUE(dir.exists("zamiana.tvr"));
+    // Till the next start nothing is written: a new version now would be
+    // taken for the marker's and could be put in place half-written.
+    EXPECT_TRUE(writesBlocked());
+    EXPECT_FALSE(writeFileAtomically(dir.path("b.tvr"), "later"));
+    EXPECT_FALSE(appendWhole(dir.path("a.tvr"), "later"));
+    EXPECT_FALSE(dir.exists("b.tvr.nowy"));
+    EXPECT_EQ(dir.read("b.tvr"), QByteArray("new b"));
+    // The next start finds both versions in place and clears the marker.
+    EXPECT_TRUE(finishInterruptedReplacement(dir.path("")));
+    EXPECT_FALSE(writesBlocked());
+    EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
+    EXPECT_TRUE(writeFileAtomically(dir.path("b.tvr"), "later"));
+}
+
+TEST(AtomicWriter, AFolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
+    TempDataFolder dir;
+    dir.write("f.tvr", "old");
+    dir.write("g.tvr", "old g");
+    FaultyDisk disk;
+    bool markerWritten = false;
+    disk.failing = [&](DiskForTest::Op op, const QString&) {
+        return op == DiskForTest::Op::SyncFolder && markerWritten;
+    };
+    setStepHookForTest([&](const QString& step) { markerWritten = markerWritten || step == "zapisano zamiana.tvr"; });
+    markerWritten = true;
+    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new"));
+    // A marker that may not survive a power cut replaces nothing.
+    markerWritten = false;
+    {
+        AtomicWriter f(dir.path("f.tvr")), g(dir.path("g.tvr"));
+        ASSERT_TRUE(f.open() && f.write("f2") && g.open() && g.write("g2"));
+        disk.failing = [](DiskForTest::Op op, const QString&) { return op == DiskForTest::Op::SyncFolder; };
+        EXPECT_EQ(replaceTogether({&f, &g}), Replacement::Failed);
+        EXPECT_EQ(dir.read("g.tvr"), QByteArray("old g"));
+        EXPECT_FALSE(dir.exists("zamiana.tvr"));
+    }
+    // Renames that may not survive a power cut leave the marker for the next start.
+    disk.failing = [&](DiskForTest::Op op, const QString&) {
+        return op == DiskForTest::Op::SyncFolder && markerWritten;
+    };
+    AtomicWriter f(dir.path("f.tvr")), g(dir.path("g.tvr"));
+    ASSERT_TRUE(f.open() && f.write("f2") && g.open() && g.write("g2"));
+    EXPECT_EQ(replaceTogether({&f, &g}), Replacement::MarkerLeft);
+    setStepHookForTest(nullptr);
+    EXPECT_EQ(dir.read("g.tvr"), QByteArray("g2"));
+    EXPECT_TRUE(dir.exists("zamiana.tvr"));
+}
+
+// ---- the note of an append
+
+TEST(AppendWhole, TheNextStartTakesBackAnAppendACrashCutShort) {
+    TempDataFolder dir;
+    const QString note = "[Dopisywanie]\r\n";
+    const auto noteFor = [&](const QString& name, qint64 before) {
+        return note.toLatin1() + QFileInfo(dir.path(name)).absoluteFilePath().toUtf8().toPercentEncoding() + ';' +
+               QByteArray::number(before) + ';';
+    };
+    const struct {
+        const char* what;
+        QByteArray file;  // "-": no file
+        qint64 before;
+        QByteArray after;  // "-": no file
+    } cases[] = {
+        {"a torn record after the old end", "head\r\nrec1\r\nrec2-torn", 10, "head\r\nrec1"},
+        {"the whole append, note not yet removed", "head\r\nrec1\r\nrec2", 10, "head\r\nrec1"},
+        {"a file the append created", "partial block", -1, "-"},
+        {"the append never began", "head\r\nrec1", 10, "head\r\nrec1"},
+        {"the file made shorter since by someone else", "head", 10, "head"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(dir.path("f.csv"));
+        if (c.file != "-") dir.write("f.csv", c.file);
+        dir.write("dopisanie.tvr", noteFor("f.csv", c.before));
+        EXPECT_TRUE(writesBlocked()) << c.what;
+        ASSERT_TRUE(finishInterruptedAppend(dir.path(""))) << c.what;
+        EXPECT_EQ(dir.exists("f.csv") ? dir.read("f.csv") : QByteArray("-"), c.after) << c.what;
+        EXPECT_FALSE(dir.exists("dopisanie.tvr")) << c.what;
+        EXPECT_FALSE(writesBlocked()) << c.what;
+    }
+}
+
+TEST(AppendWhole, ANoteThatCannotBeRemovedTakesTheAppendBack) {
+    TempDataFolder dir;
+    dir.write("f.tvr", "old");
+    {
+        FaultyDisk disk;
+        int removals = 0;
+        disk.failing = [&](DiskForTest::Op op, const QString& path) {
+            return op == DiskForTest::Op::Remove && path.endsWith("dopisanie.tvr") && ++removals == 1;
+        };
+        // Reported as done, the record would be taken back by the next start.
+        EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nnew"));
+    }
+    EXPECT_EQ(dir.read("f.tvr"), QByteArray("old"));
+    EXPECT_FALSE(dir.exists("dopisanie.tvr"));
+    // Created by the append, the file goes again.
+    EXPECT_TRUE(appendWhole(dir.path("new.csv"), "block", true));
+    EXPECT_EQ(dir.read("new.csv"), QByteArray("block"));
+    EXPECT_FALSE(appendWhole(dir.path("other.csv"), "block"));
+    EXPECT_FALSE(dir.exists("other.csv"));
 }

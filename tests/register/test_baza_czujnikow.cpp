@@ -43,7 +43,7 @@ TEST(BazaCzujnikow, EachFieldKeepsItsPlaceInTheLineBothWays) {
     ASSERT_TRUE(zapiszBazeCzujnikow({c}));
     EXPECT_EQ(dane.read("czujniki.tvr"), kNaglowki + "0;" + kDistinctFields);
     std::vector<czujnikRecord> wczytane;
-    ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
+    ASSERT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::Wczytano);
     ASSERT_EQ(wczytane.size(), 1u);
     EXPECT_EQ(wczytane[0].krokObroty, QStringLiteral("ko"));
     EXPECT_EQ(wczytane[0].naciskDo, QStringLiteral("nd"));
@@ -59,7 +59,7 @@ TEST(BazaCzujnikow, AnEmptyRegisterIsTheTwoHeadLinesAndReadsBackEmptyWithoutAMes
     ASSERT_TRUE(zapiszBazeCzujnikow({}));
     EXPECT_EQ(dane.read("czujniki.tvr"), kNaglowki);
     std::vector<czujnikRecord> wczytane;
-    EXPECT_TRUE(wczytajBazeCzujnikow(wczytane));
+    EXPECT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::Wczytano);
     EXPECT_TRUE(wczytane.empty());
     EXPECT_TRUE(okna.messages.empty());
 }
@@ -68,7 +68,7 @@ TEST(BazaCzujnikow, IdsAreIgnoredOnReadingAndRenumberedOnWriting) {
     TempDataFolder dane;
     dane.copyFixture(fixture("czujniki_id_7_3.tvr"), "czujniki.tvr");
     std::vector<czujnikRecord> wczytane;
-    ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
+    ASSERT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::Wczytano);
     ASSERT_EQ(wczytane.size(), 2u);
     EXPECT_EQ(wczytane[0].nrEwidencyjny, QStringLiteral("CZ-1"));
     EXPECT_EQ(wczytane[0].producent, QStringLiteral("Zakład Łódź"));
@@ -96,7 +96,7 @@ TEST(BazaCzujnikow, AShortLineKeepsItsGaugeAndLfOnlyFilesAreRead) {
     TempDataFolder dane;
     dane.copyFixture(fixture("czujniki_lf_krotka.tvr"), "czujniki.tvr");
     std::vector<czujnikRecord> wczytane;
-    ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
+    ASSERT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::Wczytano);
     ASSERT_EQ(wczytane.size(), 2u);  // the trailing line end adds no gauge
     EXPECT_EQ(wczytane[0].nrEwidencyjny, QStringLiteral("KR-5"));
     EXPECT_EQ(wczytane[0].zakres, QStringLiteral("5"));
@@ -110,7 +110,7 @@ TEST(BazaCzujnikow, LongFieldsAreReadWhole) {
     czujnikRecord dlugi = czujnik("D-1", QString(3000, QLatin1Char('x')));
     ASSERT_TRUE(zapiszBazeCzujnikow({dlugi, czujnik("D-2")}));
     std::vector<czujnikRecord> wczytane;
-    ASSERT_TRUE(wczytajBazeCzujnikow(wczytane));
+    ASSERT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::Wczytano);
     ASSERT_EQ(wczytane.size(), 2u);
     EXPECT_TRUE(wczytane[0] == dlugi);
 }
@@ -122,7 +122,7 @@ TEST(BazaCzujnikow, AWrongHeaderIsRefusedExactly) {
         ScriptedDialogs okna;
         dane.write("czujniki.tvr", QByteArray(naglowek) + "\r\n" + kKolumny + "\r\n0;A;;;;;;;;;;;;;;;;;;;;;");
         std::vector<czujnikRecord> wczytane;
-        EXPECT_FALSE(wczytajBazeCzujnikow(wczytane)) << naglowek;
+        EXPECT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::ZlyNaglowek) << naglowek;
         EXPECT_TRUE(wczytane.empty());
         ASSERT_EQ(okna.texts(), QStringList{"Nieprawidlowy format pliku czujniki.tvr"}) << naglowek;
         EXPECT_EQ(okna.messages[0].title, platform::applicationTitle());
@@ -133,7 +133,7 @@ TEST(BazaCzujnikow, AMissingFileIsReported) {
     TempDataFolder dane;
     ScriptedDialogs okna;
     std::vector<czujnikRecord> wczytane;
-    EXPECT_FALSE(wczytajBazeCzujnikow(wczytane));
+    EXPECT_EQ(wczytajBazeCzujnikow(wczytane), WynikOdczytu::BrakPliku);
     EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
 }
 
