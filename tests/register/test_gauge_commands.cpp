@@ -458,4 +458,43 @@ TEST_F(GaugeCommands, ARegisterThatCannotBeReplacedKeepsTheGaugeAndItsChecks) {
     EXPECT_EQ(pozostalosci(), QStringList());
 }
 
+TEST_F(GaugeCommands, ANoteThatCannotBeRemovedIsReportedAndNoLaterWriteGoesOnBesideIt) {
+    trzyCzujniki();
+    {
+        FaultyDisk dysk;
+        dysk.failing = [](platform::DiskForTest::Op op, const QString& path) {
+            return op == platform::DiskForTest::Op::Remove && path.endsWith("zamiana.tvr");
+        };
+        usun(1);
+    }
+    // Both files are replaced: the deletion stands, and says what it left.
+    EXPECT_EQ(okna.texts().last(),
+              QStringLiteral("Czujnik został usunięty, ale nie można usunąć pliku zamiana.tvr. Do ponownego "
+                             "uruchomienia programu żaden plik danych nie zostanie zmieniony."));
+    EXPECT_EQ(Form1->ListView1->rowCount(), 2);
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPoUsunieciu());
+    EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPoUsunieciu());
+    ASSERT_TRUE(dane.exists("zamiana.tvr"));
+
+    // A later rewrite would leave a new version beside a note that names its
+    // file: cut short, the next start would put it in place half-written.
+    okna.messages.clear();
+    Form1->ListView1->selectRow(0);
+    Form1->ListView2->selectRow(0);
+    okna.answerNext(platform::mrYes);
+    Form1->Button9->click();  // "Usuń sprawdzenie"
+    EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku sprawdze.tvr"));
+    EXPECT_EQ(Form1->ListView2->rowCount(), 1);
+    EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPoUsunieciu());
+    EXPECT_FALSE(dane.exists("sprawdze.tvr.nowy"));
+
+    // The next start finds both files as the note recorded them and clears it.
+    okna.messages.clear();
+    nowyStart();
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join(" | ").toStdString();
+    EXPECT_EQ(pozostalosci(), QStringList());
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPoUsunieciu());
+    EXPECT_EQ(Form1->ListView1->rowCount(), 2);
+}
+
 }  // namespace

@@ -1,0 +1,162 @@
+// A data file that is there but cannot be read (a bad sector, a pipe in its
+// place, a register with a wrong header) is never rewritten from what was not
+// read: every command that would rewrite it says so and leaves it untouched.
+
+#include "acquisition/Unit3.h"
+#include "platform/Grids.h"
+#include "platform/TextFiles.h"
+#include "records/BazaSprawdzen.h"
+#include "register/Unit2.h"
+#include "reports/Unit8.h"
+#include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray rejestrDwudziestu() {
+    QByteArray out =
+        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+    for (int i = 0; i < 20; ++i)
+        out += "\r\n" + QByteArray::number(i) + ";CZ-" + QByteArray::number(i) +
+               ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+    return out;
+}
+
+QString odmowa(const char* plik) {
+    return QStringLiteral(
+               "Nie udało się odczytać pliku %1, więc program go nie zmieni, aby nie utracić zapisanych w "
+               "nim danych. Sprawdź plik (uprawnienia, dysk) i uruchom program ponownie.")
+        .arg(QLatin1String(plik));
+}
+
+// How a file comes to be there but unreadable.
+enum class Szkoda { BladOdczytu, Potok };
+
+class UnreadFiles : public AppFixture, public ::testing::WithParamInterface<Szkoda> {
+protected:
+    // Damages the file; a file that is read before the damage stays as `tresc`.
+    void uszkodz(const char* plik, const QByteArray& tresc) {
+        if (GetParam() == Szkoda::Potok) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(dane.path(plik)).constData(), 0666), 0);
+        } else {
+            dane.write(plik, tresc);
+            dysk = std::make_unique<FaultyDisk>();
+            dysk->badFile = plik;
+            dysk->badFrom = tresc.size() / 2;  // a bad sector in the middle
+        }
+    }
+    // What the file is afterwards: its bytes, or that it is still the pipe.
+    QByteArray stan(const char* plik, const QByteArray& tresc) {
+        dysk.reset();
+        if (GetParam() == Szkoda::Potok) return QFileInfo(dane.path(plik)).isFile() ? "plik" : "potok";
+        const QByteArray teraz = dane.read(plik);
+        return teraz == tresc ? "bez zmian" : teraz;
+    }
+    QByteArray oczekiwany() const { return GetParam() == Szkoda::Potok ? "potok" : "bez zmian"; }
+    std::unique_ptr<FaultyDisk> dysk;
+};
+
+TEST_P(UnreadFiles, TheRegisterIsNeverRewrittenFromAnEmptyList) {
+    const QByteArray tresc = rejestrDwudziestu();
+    uszkodz("czujniki.tvr", tresc);
+    dane.write("sprawdze.tvr", "[Baza sprawdzen]\r\nkolumny;\r\n3;D-1;12.01.2026;Anna;2;0;0;-;-;-;-;-;0;0;0;0;0;0;");
+    pokaz();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    EXPECT_EQ(Form1->ListView1->rowCount(), 0);
+    okna.messages.clear();
+    // "Nowy czujnik" would have replaced 20 gauges by one, with gauge 3's checks
+    // now listed under another: it is refused before the dialog opens.
+    Form1->Button1->click();
+    EXPECT_EQ(okna.texts(), QStringList{odmowa("czujniki.tvr")});
+    EXPECT_TRUE(okna.modalRuns.isEmpty());
+    EXPECT_EQ(Form1->ListView1->rowCount(), 0);
+    EXPECT_EQ(stan("czujniki.tvr", tresc), oczekiwany());
+}
+
+TEST_P(UnreadFiles, TheHeadSettingsAreNeverRewrittenFromEmptyFields) {
+    const QByteArray tresc =
+        "[Baza ustawien]\r\nkolumny;\r\n0;0;0;0;0;0;0;0;0;0;0;0;123;45/2005;2005-03-01;XYZ;3;4800;\r\n";
+    uszkodz("ustawien.tvr", tresc);
+    pokaz();
+    okna.messages.clear();  // the register, missing here
+    okna.onNextModal([](QDialog&) {
+        Form3->Button1->click();  // "Zapisz"
+        EXPECT_TRUE(platform::runningModally(*Form3));
+        Form3->Button2->click();
+        return platform::mrNone;
+    });
+    Form1->Button6->click();
+    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku ustawien.tvr", odmowa("ustawien.tvr")}));
+    EXPECT_EQ(stan("ustawien.tvr", tresc), oczekiwany());
+}
+
+TEST_P(UnreadFiles, TheCertificateTextsAreNeverReplacedByTheSamples) {
+    const QByteArray tresc = "[Tresc swiadectwa]\r\nPole;Tekst;\r\nMemo1;Tekst laboratorium;\r\n";
+    uszkodz("swiadect.tvr", tresc);
+    okna.onNextModal([](QDialog&) {
+        Form8->Button1->click();  // "Zapisz"
+        EXPECT_TRUE(platform::runningModally(*Form8));
+        Form8->Button2->click();
+        return platform::mrNone;
+    });
+    Form8->Edytuj();
+    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku swiadect.tvr", odmowa("swiadect.tvr")}));
+    EXPECT_EQ(stan("swiadect.tvr", tresc), oczekiwany());
+}
+
+INSTANTIATE_TEST_SUITE_P(Szkody, UnreadFiles, ::testing::Values(Szkoda::BladOdczytu, Szkoda::Potok),
+                         [](const auto& info) {
+                             return info.param == Szkoda::Potok ? std::string("Potok") : std::string("BladOdczytu");
+                         });
+
+class UnreadRegister : public AppFixture {};
+
+TEST_F(UnreadRegister, AWrongHeaderKeepsTheFileAsItIsAndAMissingFileIsCreatedByTheFirstGauge) {
+    const QByteArray tresc = rejestrDwudziestu().replace("[Baza czujnikow]", "[Baza czujników]");
+    dane.write("czujniki.tvr", tresc);
+    pokaz();
+    okna.messages.clear();
+    Form1->Button1->click();
+    EXPECT_EQ(okna.texts(), QStringList{odmowa("czujniki.tvr")});
+    EXPECT_EQ(dane.read("czujniki.tvr"), tresc);
+}
+
+TEST_F(UnreadRegister, AMissingRegisterIsCreatedByTheFirstNewGauge) {
+    pokaz();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    okna.onNextModal([](QDialog&) {
+        Form2->Edit1->setText("N-1");
+        Form2->Edit2->setText("Fabryka");
+        Form2->Button2->click();
+        return platform::mrNone;
+    });
+    Form1->Button1->click();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 1);
+    EXPECT_TRUE(dane.read("czujniki.tvr").contains("\r\n0;N-1;"));
+}
+
+TEST_F(UnreadRegister, ACheckIsNeverAppendedToAPipeNorStartedOverALinkThatLeadsNowhere) {
+    // Neither blocks nor replaces: a link to a share that is offline stays a link.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dane.path("sprawdze.tvr")).constData(), 0666), 0);
+    const TOdchylki odchylki{0, 1, 1, 0};
+    const TParametry parametry{"-", "-", "-", "-", "-"};
+    EXPECT_FALSE(DopiszSprawdzenie(0, "D-1", "12.01.2026", "Anna", odchylki, parametry, TWyniki{}));
+    EXPECT_FALSE(QFileInfo(dane.path("sprawdze.tvr")).isFile());
+    QFile::remove(dane.path("sprawdze.tvr"));
+    ASSERT_TRUE(QFile::link(dane.path("udzial/sprawdze.tvr"), dane.path("sprawdze.tvr")));
+    EXPECT_FALSE(DopiszSprawdzenie(0, "D-1", "12.01.2026", "Anna", odchylki, parametry, TWyniki{}));
+    EXPECT_TRUE(QFileInfo(dane.path("sprawdze.tvr")).isSymLink());
+    EXPECT_EQ(okna.texts(),
+              (QStringList{"Nie można otworzyć pliku sprawdze.tvr", "Nie można otworzyć pliku sprawdze.tvr"}));
+}
+
+}  // namespace
