@@ -448,34 +448,30 @@ bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMiss
         return false;
     }
     step(QStringLiteral("zapisano ") + QLatin1String(kAppendNoteName));
-    bool written = writeAll(fd, path, bytes.constData(), bytes.size()) && sysSync(fd, path);
+    // Takes the bytes back once the descriptor is closed, and the note with them.
+    const auto takeBackClosed = [&] {
+        const int again = before >= 0 ? sysOpen(path, O_WRONLY) : -1;
+        if (before >= 0 && again < 0) return;
+        if (takeBack(again, path, before)) removeNote(note);
+        if (again >= 0) ::close(again);
+    };
+    const bool written = writeAll(fd, path, bytes.constData(), bytes.size()) && sysSync(fd, path);
     step(QStringLiteral("dopisano ") + QFileInfo(path).fileName());
-    if (written && !sysClose(fd, path)) {
-        // The close failed after the sync: the bytes are taken back all the same.
-        written = false;
-        const int again = sysOpen(path, O_WRONLY);
-        if (again >= 0) {
-            if (takeBack(again, path, before)) removeNote(note);
-            ::close(again);
-        }
-        return false;
-    }
     if (!written) {
         // A torn record would be an unreadable last line: the file goes back.
         if (takeBack(fd, path, before)) removeNote(note);
         ::close(fd);
         return false;
     }
+    // A close that fails after the sync takes the bytes back all the same.
+    if (!sysClose(fd, path)) {
+        takeBackClosed();
+        return false;
+    }
     if (removeNote(note)) return true;
     // A note that stays would make the next start take back an append that
     // was reported as done: the append is taken back now and reported failed.
-    const int again = sysOpen(path, O_WRONLY);
-    if (again >= 0) {
-        if (takeBack(again, path, before)) removeNote(note);
-        ::close(again);
-    } else if (create) {
-        takeBack(-1, path, before);
-    }
+    takeBackClosed();
     return false;
 }
 
