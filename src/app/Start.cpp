@@ -74,9 +74,12 @@ void ZwolnijFolderDanych() { blokadaFolderu().reset(); }
 
 void DokonczZamianePlikow() {
     QString plik;
+    // Its note stays, so no data file is written until a start can finish it.
     if (!platform::finishInterruptedAppend(platform::dataFolder(), &plik) ||
         !platform::finishInterruptedReplacement(platform::dataFolder(), &plik))
-        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(plik).fileName());
+        platform::ShowMessage(QStringLiteral("Nie można dokończyć przerwanego zapisu pliku %1. Do ponownego "
+                                             "uruchomienia programu żaden plik danych nie zostanie zmieniony.")
+                                  .arg(QFileInfo(plik).fileName()));
 }
 
 void UtworzOkna() {

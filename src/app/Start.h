@@ -14,7 +14,8 @@ bool ZablokujFolderDanych();
 void ZwolnijFolderDanych();
 // Before anything is read: takes back an append that a crash cut short, and finishes a replacement of data files that a
 // crash or power loss cut short (a gauge deletion changes the register and the check database together), so the two
-// always agree. Shows the file's message when it cannot be finished.
+// always agree. When it cannot be finished it says which file, and its note
+// stays, so no data file is written until a later start finishes it.
 void DokonczZamianePlikow();
 // Creates Form1 to Form9 and QuickReport7, in this order; they live until exit.
 void UtworzOkna();

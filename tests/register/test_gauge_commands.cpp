@@ -497,4 +497,26 @@ TEST_F(GaugeCommands, ANoteThatCannotBeRemovedIsReportedAndNoLaterWriteGoesOnBes
     EXPECT_EQ(Form1->ListView1->rowCount(), 2);
 }
 
+TEST_F(GaugeCommands, ANoteNoFileAgreesWithIsReportedAtStartAndNothingIsWrittenOverIt) {
+    trzyCzujniki();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    // A note whose versions are nowhere: the file changed since by other hands.
+    dane.write("zamiana.tvr", "[Zamiana plikow]\r\nczujniki.tvr;5;1f;\r\n");
+    dane.write("czujniki.tvr.nowy", "torn");
+    okna.messages.clear();
+    nowyStart();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można dokończyć przerwanego zapisu pliku czujniki.tvr. Do ponownego "
+                                        "uruchomienia programu żaden plik danych nie zostanie zmieniony."});
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed);
+    EXPECT_TRUE(dane.exists("czujniki.tvr.nowy"));
+    okna.messages.clear();
+    nastepnieZapisz([] {
+        Form2->Edit1->setText("N-4");
+        Form2->Edit2->setText("Fabryka");
+    });
+    Form1->Button1->click();
+    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed);
+}
+
 }  // namespace
