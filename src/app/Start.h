@@ -12,10 +12,11 @@ extern const char* const kPlikBlokady;
 // without writing anything.
 bool ZablokujFolderDanych();
 void ZwolnijFolderDanych();
-// Before anything is read: takes back an append that a crash cut short, and finishes a replacement of data files that a
-// crash or power loss cut short (a gauge deletion changes the register and the check database together), so the two
-// always agree. When it cannot be finished it says which file, and its note
-// stays, so no data file is written until a later start finishes it.
+// Before anything is read: takes back an append that a crash cut short, and
+// finishes a replacement of data files that a crash or power loss cut short (a
+// gauge deletion changes the register and the check database together), so
+// the two always agree. When it cannot, it says which file, and its note stays:
+// no data file is written until a later start finishes it.
 void DokonczZamianePlikow();
 // Creates Form1 to Form9 and QuickReport7, in this order; they live until exit.
 void UtworzOkna();
