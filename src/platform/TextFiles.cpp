@@ -289,7 +289,8 @@ bool LineReader::readLine(QByteArray& line) {
 
 // ---- AtomicWriter
 
-AtomicWriter::AtomicWriter(const QString& path) : path_(path) {}
+AtomicWriter::AtomicWriter(const QString& path, Checksummed checksummed)
+    : path_(path), checksummed_(checksummed == Checksummed::Yes) {}
 
 AtomicWriter::~AtomicWriter() {
     // Only a scratch file still this writer's is removed: after a failure it
@@ -342,7 +343,7 @@ bool AtomicWriter::write(const char* data, qsizetype size) {
         return false;
     }
     size_ += size;
-    sum_.add(data, size);
+    if (checksummed_) sum_.add(data, size);
 #ifdef __linux__
     // Large versions start on their way to disk while the rest is built, so
     // the sync at the end has little left to wait for.
@@ -651,7 +652,7 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
     if (files.empty()) return Replacement::Done;
     const QString folder = folderOf(files.front()->path());
     for (AtomicWriter* f : files) {
-        if (!f->prepare() || folderOf(f->path()) != folder) return fail(f->path());
+        if (!f->checksummed_ || !f->prepare() || folderOf(f->path()) != folder) return fail(f->path());
         if (readOnly(f->path())) return fail(f->path());
     }
     if (notePending(folder)) return fail(files.front()->path());

@@ -77,7 +77,10 @@ enum class Replacement;
 // failure leaves the old file byte for byte and no scratch file taking space.
 class AtomicWriter {
 public:
-    explicit AtomicWriter(const QString& path);
+    // Whether the writer keeps a checksum of what it writes: replaceTogether
+    // needs one of each of its files, a single replacement none.
+    enum class Checksummed { No, Yes };
+    explicit AtomicWriter(const QString& path, Checksummed checksummed = Checksummed::No);
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -95,7 +98,7 @@ public:
 
     const QString& path() const { return path_; }
     QString scratchPath() const;
-    // What has been written so far: its length and its checksum.
+    // What has been written so far: its length and (when Checksummed) its checksum.
     qint64 size() const { return size_; }
     quint64 checksum() const;
 
@@ -112,6 +115,7 @@ private:
     int fd_ = -1;
     State state_ = State::Closed;
     qint64 size_ = 0;
+    bool checksummed_;
     Checksum sum_;
 };
 
@@ -161,7 +165,8 @@ private:
     bool failed_ = false;
 };
 
-// Puts several prepared new versions (all in one folder) in place together.
+// Puts several prepared new versions (all in one folder, each written by a
+// Checksummed writer) in place together.
 // The intent is recorded first in the folder's marker file "zamiana.tvr",
 // with the length and checksum of each new version, so that a crash or power
 // loss at any moment leaves the files for the next start to finish

@@ -63,11 +63,11 @@ void TForm1::Button3Click() {
     // register without the gauge must never be seen one without the other:
     // both are prepared whole, then put in place together. The checks go
     // first: if they cannot be rewritten, the gauge stays.
-    platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen());
+    platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
     if (!PrzygotujPrzepisanie(filtrUsunCzujnik(wiersz), noweSprawdzenia)) return;
     std::vector<czujnikRecord> pozostale = czujniki();
     pozostale.erase(pozostale.begin() + wiersz);
-    platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow());
+    platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow(), platform::AtomicWriter::Checksummed::Yes);
     if (!rejestr::przygotujBazeCzujnikow(pozostale, nowyRejestr)) return;
     QString nieudany;
     const platform::Replacement zamiana = platform::replaceTogether({&noweSprawdzenia, &nowyRejestr}, &nieudany);

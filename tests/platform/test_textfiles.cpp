@@ -14,6 +14,11 @@
 using namespace platform;
 
 namespace {
+// Files put in place together carry their checksums.
+constexpr auto kSum = AtomicWriter::Checksummed::Yes;
+}  // namespace
+
+namespace {
 QList<QByteArray> readAll(const QString& path) {
     LineReader r;
     EXPECT_TRUE(r.open(path));
@@ -249,7 +254,7 @@ protected:
         dir.write("b.tvr", "old b");
     }
     bool replace(QString* failed = nullptr) {
-        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        AtomicWriter a(dir.path("a.tvr"), kSum), b(dir.path("b.tvr"), kSum);
         return a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare() &&
                replaceTogether({&a, &b}, failed) == Replacement::Done;
     }
@@ -385,7 +390,7 @@ TEST_F(ReplaceTogether, TheNextStartPutsInPlaceOnlyTheVersionsTheMarkerRecorded)
     // The marker as this replacement writes it, for new versions "new a" and "new b".
     QByteArray marker;
     {
-        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        AtomicWriter a(dir.path("a.tvr"), kSum), b(dir.path("b.tvr"), kSum);
         ASSERT_TRUE(a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare());
         marker = "[Zamiana plikow]\r\na.tvr;" + QByteArray::number(a.size()) + ';' +
                  QByteArray::number(a.checksum(), 16) + ";\r\nb.tvr;" + QByteArray::number(b.size()) + ';' +
@@ -437,7 +442,7 @@ TEST_F(ReplaceTogether, AMarkerThatCannotBeRemovedIsReportedAndBlocksEveryWriteU
         disk.failing = [](DiskForTest::Op op, const QString& path) {
             return op == DiskForTest::Op::Remove && path.endsWith("zamiana.tvr");
         };
-        AtomicWriter a(dir.path("a.tvr")), b(dir.path("b.tvr"));
+        AtomicWriter a(dir.path("a.tvr"), kSum), b(dir.path("b.tvr"), kSum);
         ASSERT_TRUE(a.open() && a.write("new a") && b.open() && b.write("new b"));
         EXPECT_EQ(replaceTogether({&a, &b}), Replacement::MarkerLeft);
     }
@@ -473,7 +478,7 @@ TEST(AtomicWriter, AFolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
     // A marker that may not survive a power cut replaces nothing.
     markerWritten = false;
     {
-        AtomicWriter f(dir.path("f.tvr")), g(dir.path("g.tvr"));
+        AtomicWriter f(dir.path("f.tvr"), kSum), g(dir.path("g.tvr"), kSum);
         ASSERT_TRUE(f.open() && f.write("f2") && g.open() && g.write("g2"));
         disk.failing = [](DiskForTest::Op op, const QString&) { return op == DiskForTest::Op::SyncFolder; };
         EXPECT_EQ(replaceTogether({&f, &g}), Replacement::Failed);
@@ -484,7 +489,7 @@ TEST(AtomicWriter, AFolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
     disk.failing = [&](DiskForTest::Op op, const QString&) {
         return op == DiskForTest::Op::SyncFolder && markerWritten;
     };
-    AtomicWriter f(dir.path("f.tvr")), g(dir.path("g.tvr"));
+    AtomicWriter f(dir.path("f.tvr"), kSum), g(dir.path("g.tvr"), kSum);
     ASSERT_TRUE(f.open() && f.write("f2") && g.open() && g.write("g2"));
     EXPECT_EQ(replaceTogether({&f, &g}), Replacement::MarkerLeft);
     setStepHookForTest(nullptr);
