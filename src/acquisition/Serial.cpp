@@ -51,6 +51,20 @@ QString urzadzeniePortu(int port) {
 #endif
 }
 
+namespace {
+// Port n is named by an entry "COMn" of the data folder (a link, perhaps to
+// a device that is gone), not by the fallback device.
+bool maWpis(int port) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return false;
+#else
+    const QFileInfo wpis(platform::dataPath(QStringLiteral("COM%1").arg(port)));
+    return wpis.isSymLink() || wpis.exists();
+#endif
+}
+}  // namespace
+
 bool jestUrzadzeniePortu(int port) {
 #ifdef Q_OS_WIN
     const QString nazwa = urzadzeniePortu(port);
@@ -89,6 +103,7 @@ bool CSerial::Open(int port, int speed) {
             Qt::QueuedConnection);
     });
     port_ = std::move(p);
+    przezWpis_ = maWpis(port);
     numer_ = port;
     predkosc_ = speed;
     utracony_ = false;
@@ -121,7 +136,9 @@ bool CSerial::wezZgloszenieUtraty() { return std::exchange(zgloszenie_, false); 
 
 bool CSerial::Wznow() {
     if (port_ || !utracony_) return isOpen();
-    return jestUrzadzeniePortu(numer_) && Open(numer_, predkosc_);
+    // A head whose link went with it (as a pseudo-terminal's does) is not
+    // replaced by the fallback device of the same number: it is awaited.
+    return maWpis(numer_) == przezWpis_ && jestUrzadzeniePortu(numer_) && Open(numer_, predkosc_);
 }
 
 int CSerial::BytesWaiting() {

@@ -39,7 +39,9 @@ public:
     // True once after each loss of the port: the operator is told once.
     bool wezZgloszenieUtraty();
     // A lost port taken again, quietly, with the number and speed it had,
-    // once its device is there again. True when the port is open afterwards.
+    // once its device is there again, named as it was (a port that was an
+    // entry of the data folder is not taken as the fallback device). True
+    // when the port is open afterwards.
     bool Wznow();
     // The number of the port last opened.
     int numerPortu() const { return numer_; }
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<QSerialPort> port_;  // set only while the port is open
     int numer_ = 0;
     int predkosc_ = 0;
+    bool przezWpis_ = false;  // opened through an entry of the data folder
     bool utracony_ = false;
     bool zgloszenie_ = false;
     bool utrataZaplanowana_ = false;

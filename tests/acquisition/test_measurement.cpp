@@ -460,7 +460,9 @@ TEST_F(Head, AnUnpluggedHeadIsToldOnceAndTakenAgainWhenPluggedIn) {
     uruchom([&] {
         pty.send(" 0.00000\r\n");
         ASSERT_TRUE(doczekaj([] { return Form4->nrPunktu == 1; }, 4000));
+        // Unplugged, and its link goes with it, as a pseudo-terminal's does.
         pty.hangUp();
+        QFile::remove(dane.path("COM1"));
 
         const double procesor = czasProcesora();
         ASSERT_GE(procesor, 0);
@@ -476,7 +478,6 @@ TEST_F(Head, AnUnpluggedHeadIsToldOnceAndTakenAgainWhenPluggedIn) {
         dalej("7");  // typed meanwhile; the hint at the turn follows
         EXPECT_EQ(okna.texts().last(), kPorada);
         // Plugged in again: the port's link names a new device.
-        QFile::remove(dane.path("COM1"));
         ASSERT_TRUE(QFile::link(nowy.slave(), dane.path("COM1")));
         ASSERT_TRUE(doczekaj([] { return glowica.isOpen(); }, 3000));
         nowy.send(" 0.01300\r\n");

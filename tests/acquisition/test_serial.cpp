@@ -90,7 +90,9 @@ TEST_F(Port, AnUnpluggedHeadIsClosedWithoutSpinningAndTakenAgainWhenBack) {
     ASSERT_TRUE(port.Open(1, 9600));
     ASSERT_TRUE(pty.send(" 0.01200\r\n"));
     QTest::qWait(200);  // taken in by the port as the event loop runs
+    // Unplugged, and its link goes with it, as a pseudo-terminal's does.
     pty.hangUp();
+    QFile::remove(dane.path("COM1"));
 
     // Looked at once a second, as the measurement dialog does.
     const double procesor = czasProcesora();
@@ -114,14 +116,14 @@ TEST_F(Port, AnUnpluggedHeadIsClosedWithoutSpinningAndTakenAgainWhenBack) {
     EXPECT_EQ(QByteArray(bufor, port.Read(bufor, 32)), QByteArray(" 0.01200\r\n"));
     EXPECT_EQ(port.BytesWaiting(), 0);
 
-    // The device is not there yet: nothing to take.
+    // The device is not there yet: nothing to take, not even /dev/ttyS0,
+    // which the port's number names without its link.
     EXPECT_FALSE(port.Wznow());
     EXPECT_FALSE(port.isOpen());
     // A new device appears behind the port's name: it is taken with the same
     // number and speed, and what it sends is read.
     Pty nowy;
     ASSERT_TRUE(nowy.valid());
-    QFile::remove(dane.path("COM1"));
     ASSERT_TRUE(QFile::link(nowy.slave(), dane.path("COM1")));
     EXPECT_TRUE(port.Wznow());
     EXPECT_TRUE(port.isOpen());
