@@ -402,12 +402,13 @@ bool doczekaj(const std::function<bool()>& warunek, int ms) {
 
 TEST_F(Head, EveryFrameLandsOnItsOwnPointWhileABoxIsOpen) {
     CzytaneOkna czytane;
+    czytane.otwarteMs = 4000;
     Form4->Timer1->start();
     // Frames more than a second apart: one that is no number (its message
     // stays open), then one for each point; the hint at the turn stays open
     // too. The step is 0,01: the points await 0, 0,01, 0,01 and 0.
     const QByteArray ramki[] = {"  ERR   \r\n", " 0.00100\r\n", " 0.01200\r\n", " 0.01300\r\n", " 0.00400\r\n"};
-    for (int i = 0; i < int(std::size(ramki)); ++i) QTimer::singleShot(300 + 1300 * i, [&, i] { pty.send(ramki[i]); });
+    for (int i = 0; i < int(std::size(ramki)); ++i) QTimer::singleShot(300 + 1500 * i, [&, i] { pty.send(ramki[i]); });
     czytane.onNextModal([](QDialog&) {
         doczekaj([] { return !platform::runningModally(*Form4); }, 20000);
         return platform::mrNone;
