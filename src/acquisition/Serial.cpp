@@ -25,10 +25,12 @@ constexpr qint64 kBufor = 10000;
 // readable for good and yields nothing, so the port's own read notification
 // would fire without end; the hang-up itself is what tells. Elsewhere the
 // port reports the device's removal as a resource error.
-bool rozlaczony(const QSerialPort& p) {
+bool rozlaczony(const QSerialPort& p, QSerialPort::SerialPortError blad) {
 #ifdef Q_OS_WIN
-    return p.error() == QSerialPort::ResourceError;
+    Q_UNUSED(p);
+    return blad == QSerialPort::ResourceError;
 #else
+    Q_UNUSED(blad);
     pollfd linia{int(p.handle()), POLLIN, 0};
     return ::poll(&linia, 1, 0) == 1 && (linia.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 #endif
@@ -96,9 +98,9 @@ bool CSerial::Open(int port, int speed) {
         utrataZaplanowana_ = true;
         QMetaObject::invokeMethod(
             otwarty,
-            [this, otwarty] {
+            [this, otwarty, e] {
                 utrataZaplanowana_ = false;
-                if (otwarty == port_.get() && rozlaczony(*otwarty)) utrac();
+                if (otwarty == port_.get() && rozlaczony(*otwarty, e)) utrac();
             },
             Qt::QueuedConnection);
     });
@@ -146,7 +148,7 @@ int CSerial::BytesWaiting() {
         // Takes in what the driver holds without waiting, so the count is right
         // even where no event loop has run since the bytes arrived.
         port_->waitForReadyRead(0);
-        if (rozlaczony(*port_)) utrac();
+        if (rozlaczony(*port_, port_->error())) utrac();
     }
     return static_cast<int>(reszta_.size() + (port_ ? port_->bytesAvailable() : 0));
 }
