@@ -3,13 +3,39 @@
 #include "platform/DataFolder.h"
 
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSerialPort>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <QSerialPortInfo>
+#else
+#include <poll.h>
+#endif
 
 CSerial glowica;
 
 namespace {
 constexpr qint64 kBufor = 10000;
+
+// The device behind an open port has gone. A POSIX line that hangs up stays
+// readable for good and yields nothing, so the port's own read notification
+// would fire without end; the hang-up itself is what tells. Elsewhere the
+// port reports the device's removal as a resource error.
+bool rozlaczony(const QSerialPort& p, QSerialPort::SerialPortError blad) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(p);
+    return blad == QSerialPort::ResourceError;
+#else
+    Q_UNUSED(blad);
+    pollfd linia{int(p.handle()), POLLIN, 0};
+    return ::poll(&linia, 1, 0) == 1 && (linia.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#endif
 }
+}  // namespace
 
 CSerial::CSerial() = default;
 
@@ -27,6 +53,30 @@ QString urzadzeniePortu(int port) {
 #endif
 }
 
+namespace {
+// Port n is named by an entry "COMn" of the data folder (a link, perhaps to
+// a device that is gone), not by the fallback device.
+bool maWpis(int port) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return false;
+#else
+    const QFileInfo wpis(platform::dataPath(QStringLiteral("COM%1").arg(port)));
+    return wpis.isSymLink() || wpis.exists();
+#endif
+}
+}  // namespace
+
+bool jestUrzadzeniePortu(int port) {
+#ifdef Q_OS_WIN
+    const QString nazwa = urzadzeniePortu(port);
+    const auto porty = QSerialPortInfo::availablePorts();
+    return std::any_of(porty.begin(), porty.end(), [&](const QSerialPortInfo& p) { return p.portName() == nazwa; });
+#else
+    return QFileInfo::exists(urzadzeniePortu(port));
+#endif
+}
+
 bool CSerial::Open(int port, int speed) {
     if (port_) return true;
     if (port < 1 || speed <= 0) return false;
@@ -39,28 +89,75 @@ bool CSerial::Open(int port, int speed) {
         p->close();
         return false;
     }
+    // A read that fails is reported from inside the port's own notification,
+    // which must not be torn down under it: the port is closed from the event
+    // loop right after, when the device has really gone.
+    QSerialPort* const otwarty = p.get();
+    QObject::connect(otwarty, &QSerialPort::errorOccurred, otwarty, [this, otwarty](QSerialPort::SerialPortError e) {
+        if ((e != QSerialPort::ReadError && e != QSerialPort::ResourceError) || utrataZaplanowana_) return;
+        utrataZaplanowana_ = true;
+        QMetaObject::invokeMethod(
+            otwarty,
+            [this, otwarty, e] {
+                utrataZaplanowana_ = false;
+                if (otwarty == port_.get() && rozlaczony(*otwarty, e)) utrac();
+            },
+            Qt::QueuedConnection);
+    });
     port_ = std::move(p);
+    przezWpis_ = maWpis(port);
+    numer_ = port;
+    predkosc_ = speed;
+    utracony_ = false;
+    zgloszenie_ = false;
     return true;
 }
 
 bool CSerial::Close() {
+    reszta_.clear();
+    utracony_ = false;
+    zgloszenie_ = false;
     if (!port_) return true;
     port_->close();
     port_.reset();
     return true;
 }
 
+void CSerial::utrac() {
+    // What had come in before the hang-up is a reading like any other.
+    QSerialPort* const p = port_.release();
+    reszta_ += p->readAll();
+    p->close();
+    // It may be the port's own queued call that got here.
+    p->deleteLater();
+    utracony_ = true;
+    zgloszenie_ = true;
+}
+
+bool CSerial::wezZgloszenieUtraty() { return std::exchange(zgloszenie_, false); }
+
+bool CSerial::Wznow() {
+    if (port_ || !utracony_) return isOpen();
+    // A head whose link went with it (as a pseudo-terminal's does) is not
+    // replaced by the fallback device of the same number: it is awaited.
+    return maWpis(numer_) == przezWpis_ && jestUrzadzeniePortu(numer_) && Open(numer_, predkosc_);
+}
+
 int CSerial::BytesWaiting() {
-    if (!port_) return 0;
-    // Takes in what the driver holds without waiting, so the count is right
-    // even where no event loop has run since the bytes arrived.
-    port_->waitForReadyRead(0);
-    return static_cast<int>(port_->bytesAvailable());
+    if (port_) {
+        // Takes in what the driver holds without waiting, so the count is right
+        // even where no event loop has run since the bytes arrived.
+        port_->waitForReadyRead(0);
+        if (rozlaczony(*port_, port_->error())) utrac();
+    }
+    return static_cast<int>(reszta_.size() + (port_ ? port_->bytesAvailable() : 0));
 }
 
 int CSerial::Read(char* buffer, int maximum) {
-    if (!port_ || maximum <= 0) return 0;
-    if (BytesWaiting() == 0) return 0;
-    const qint64 n = port_->read(buffer, maximum);
-    return n > 0 ? static_cast<int>(n) : 0;
+    if (maximum <= 0 || BytesWaiting() == 0) return 0;
+    const int zReszty = static_cast<int>(std::min<qsizetype>(reszta_.size(), maximum));
+    std::memcpy(buffer, reszta_.constData(), size_t(zReszty));
+    reszta_.remove(0, zReszty);
+    const qint64 n = port_ && zReszty < maximum ? port_->read(buffer + zReszty, maximum - zReszty) : 0;
+    return zReszty + (n > 0 ? static_cast<int>(n) : 0);
 }

@@ -2,6 +2,7 @@
 // The serial port of the digital micrometer head. The program only ever
 // receives from it: open once, count what has arrived, read it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -21,7 +22,8 @@ public:
     // second call returns true at once and ignores its arguments.
     bool Open(int port, int speed);
     bool Close();
-    // Bytes that have arrived and have not been read; 0 while closed.
+    // Bytes that have arrived and have not been read; 0 while closed, except
+    // for what came in before the port was lost.
     int BytesWaiting();
     // Copies at most `maximum` of the waiting bytes, never waiting for more;
     // returns how many. The buffer is not terminated.
@@ -29,14 +31,40 @@ public:
 
     bool isOpen() const { return port_ != nullptr; }
 
+    // The head unplugged: the device of the open port went away (its line
+    // hung up). The port is then closed at once, from the event loop or at the
+    // next count of waiting bytes, so that nothing keeps waking the program; it
+    // is lost until Wznow or Open takes it again or Close is called.
+    bool utracony() const { return utracony_; }
+    // True once after each loss of the port: the operator is told once.
+    bool wezZgloszenieUtraty();
+    // A lost port taken again, quietly, with the number and speed it had,
+    // once its device is there again, named as it was (a port that was an
+    // entry of the data folder is not taken as the fallback device). True
+    // when the port is open afterwards.
+    bool Wznow();
+    // The number of the port last opened.
+    int numerPortu() const { return numer_; }
+
 private:
+    void utrac();
+
     std::unique_ptr<QSerialPort> port_;  // set only while the port is open
+    int numer_ = 0;
+    int predkosc_ = 0;
+    bool przezWpis_ = false;  // opened through an entry of the data folder
+    bool utracony_ = false;
+    bool zgloszenie_ = false;
+    bool utrataZaplanowana_ = false;
+    QByteArray reszta_;  // what had come in when the port was lost, still to be read
 };
 
 // The device of port number n: on Windows "COMn"; elsewhere the device that an
 // entry "COMn" of the data folder points to (a link such as
 // COM1 -> /dev/ttyUSB0), and /dev/ttyS(n-1) when there is no such entry.
 QString urzadzeniePortu(int port);
+// True when the device of port number n is there to be opened.
+bool jestUrzadzeniePortu(int port);
 
 // The one port object, alive from start-up to exit.
 extern CSerial glowica;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 TForm4* Form4 = nullptr;
 
@@ -53,8 +54,22 @@ TForm4::TForm4(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, platform::guarded([this] { OnTimer(); }));
+    // The tick is handed on, not run inside the timer's own event: a timer is
+    // not fired again while its handler has not returned, and a box opened
+    // from there would stop the head being read until it closed.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (std::exchange(tikCzeka_, true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                tikCzeka_ = false;
+                platform::guard([this] { OnTimer(); });
+            },
+            Qt::QueuedConnection);
+    });
     Timer1->start();
+    // However the dialog closes, frames are no longer taken until the next opening.
+    connect(this, &QDialog::finished, this, [this] { pomiarTrwa_ = false; });
 }
 
 TForm4::~TForm4() { OnDestroy(); }
@@ -74,6 +89,9 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm4::OnActivate() {
+    // No point is awaited until the first one is shown: a frame that comes
+    // while a message of the opening is up belongs to no point of this check.
+    pomiarTrwa_ = false;
     // The head: its port from the settings, its frame layout, and the port
     // opened once for the whole run.
     const plikiGlowicy::UstawieniaPortu port = plikiGlowicy::WczytajUstawieniaPortu();
@@ -82,6 +100,8 @@ void TForm4::OnActivate() {
         platform::showMessage(
             {QStringLiteral("Brak lub źle ustawione urządzenie sprawdzające.\nTylko wprowadzanie ręczne."),
              QStringLiteral("Uwaga"), platform::Buttons::Ok, platform::Icon::None});
+    // Whether the head is there has just been said; a loss before the opening is not told again.
+    glowica.wezZgloszenieUtraty();
 
     nrPunktu = 0;
     Edit1->setText(QStringLiteral("0"));
@@ -91,6 +111,7 @@ void TForm4::OnActivate() {
     for (QLabel* l : {Label5, Label3, Label7}) l->adjustSize();
     Edit1->selectAll();
     Edit1->setFocus();
+    pomiarTrwa_ = true;
 }
 
 double TForm4::wartoscNominalna(int punkt) const {
@@ -146,12 +167,27 @@ void TForm4::Button2Click() {
     zakonczKrok();
 }
 
+void TForm4::pilnujGlowicy() {
+    const bool pomiar = pomiarTrwa_ && platform::runningModally(*this);
+    // A head unplugged during a check is said once; between checks the next
+    // opening says that the head is missing.
+    if (glowica.wezZgloszenieUtraty() && pomiar)
+        platform::showMessage(
+            {QStringLiteral("Głowica mikrometryczna na porcie COM%1 została odłączona.\nDo czasu jej ponownego "
+                            "podłączenia tylko wprowadzanie ręczne.")
+                 .arg(glowica.numerPortu()),
+             QStringLiteral("Uwaga"), platform::Buttons::Ok, platform::Icon::None});
+    // Plugged in again: taken back without a word.
+    if (pomiar && glowica.utracony()) glowica.Wznow();
+}
+
 void TForm4::OnTimer() {
+    pilnujGlowicy();
     if (glowica.BytesWaiting() <= ukladRamki.prog) return;
     char bufor[plikiGlowicy::kNajdluzszaRamka];
     const QByteArray ramka(bufor, glowica.Read(bufor, plikiGlowicy::kNajdluzszaRamka));
     // Frames that come while no point is awaited are not kept for the next check.
-    if (!platform::runningModally(*this) || nrPunktu >= static_cast<int>(Odchylki.size())) return;
+    if (!pomiarTrwa_ || !platform::runningModally(*this) || nrPunktu >= static_cast<int>(Odchylki.size())) return;
     const int odchylka = plikiGlowicy::odchylkaZRamki(ramka, ukladRamki, wartoscNominalna(nrPunktu), jednostka);
     Edit1->setText(platform::FormatC("%d", odchylka));
     Button1Click();

@@ -47,6 +47,9 @@ public:
     // "< Wstecz": goes back to the previous point and shows its value.
     void Button2Click();
     // Every second: a frame of the head becomes the awaited point's deviation.
+    // The timer runs it as an event of its own, so that a box it opens (the
+    // hint at the turn, a frame that is no number) leaves the timer running
+    // and the next tick, run from inside the box, takes the next frame.
     void OnTimer();
     // Closes the head's port when the dialog goes at exit.
     void OnDestroy();
@@ -60,6 +63,10 @@ protected:
 private:
     void pokazPunkt();
     void zakonczKrok();
+    void pilnujGlowicy();
+
+    bool tikCzeka_ = false;    // a tick is queued and has not run yet
+    bool pomiarTrwa_ = false;  // from the end of the opening until the dialog closes
 };
 
 extern TForm4* Form4;

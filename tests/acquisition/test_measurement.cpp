@@ -2,11 +2,14 @@
 // and buttons of the operator, and the head's frames through a
 // pseudo-terminal and the dialog's own timer handler.
 
+#include "acquisition/CzasProcesora.h"
 #include "acquisition/Serial.h"
 #include "acquisition/Unit4.h"
 #include "support/AppFixture.h"
 #include "support/Pty.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,9 @@ namespace {
 
 const QString kUwaga = QStringLiteral("Brak lub źle ustawione urządzenie sprawdzające.\nTylko wprowadzanie ręczne.");
 const QString kPorada = QStringLiteral("Zlikwiduj luzy w głowicy mikrometrycznej");
+const QString kOdlaczona = QStringLiteral(
+    "Głowica mikrometryczna na porcie COM1 została odłączona.\nDo czasu jej ponownego podłączenia tylko "
+    "wprowadzanie ręczne.");
 
 QByteArray ustawienia(const QByteArray& port, const QByteArray& predkosc) {
     return "[Baza ustawien]\r\nkolumny;\r\n0;0;0;0;0;0;0;0;0;0;0;0;;;;;" + port + ";" + predkosc + ";\r\n";
@@ -368,6 +374,119 @@ TEST_F(Head, TheLastPointFromTheHeadClosesTheDialog) {
     });
     EXPECT_EQ(wynik, platform::mrCancel);
     EXPECT_EQ(Odchylki, (TOdchylki{-3, 0}));
+}
+
+// Message boxes that stay open while a person reads them: each one runs the
+// event loop for a while before it is answered, as a real box does.
+class CzytaneOkna : public ScriptedDialogs {
+public:
+    int otwarteMs = 3000;
+    std::function<void(const platform::Message&)> gdyOtwarte;  // what happens meanwhile
+    int message(const platform::Message& m) override {
+        const int odpowiedz = ScriptedDialogs::message(m);
+        if (gdyOtwarte) gdyOtwarte(m);
+        QEventLoop petla;
+        QTimer::singleShot(otwarteMs, &petla, &QEventLoop::quit);
+        petla.exec();
+        return odpowiedz;
+    }
+};
+
+// Waits, running the event loop, until `warunek` holds or `ms` have passed.
+bool doczekaj(const std::function<bool()>& warunek, int ms) {
+    QElapsedTimer zegar;
+    zegar.start();
+    while (!warunek() && zegar.elapsed() < ms) QTest::qWait(50);
+    return warunek();
+}
+
+TEST_F(Head, EveryFrameLandsOnItsOwnPointWhileABoxIsOpen) {
+    CzytaneOkna czytane;
+    czytane.otwarteMs = 4000;
+    Form4->Timer1->start();
+    // Frames more than a second apart: one that is no number (its message
+    // stays open), then one for each point; the hint at the turn stays open
+    // too. The step is 0,01: the points await 0, 0,01, 0,01 and 0.
+    const QByteArray ramki[] = {"  ERR   \r\n", " 0.00100\r\n", " 0.01200\r\n", " 0.01300\r\n", " 0.00400\r\n"};
+    for (int i = 0; i < int(std::size(ramki)); ++i) QTimer::singleShot(300 + 1500 * i, [&, i] { pty.send(ramki[i]); });
+    czytane.onNextModal([](QDialog&) {
+        doczekaj([] { return !platform::runningModally(*Form4); }, 20000);
+        return platform::mrNone;
+    });
+    EXPECT_EQ(platform::runModal(*Form4), platform::mrCancel);  // closed by the last point
+    EXPECT_EQ(Odchylki, (TOdchylki{-1, -2, -3, -4}));
+    ASSERT_EQ(czytane.messages.size(), 2u) << czytane.texts().join('|').toStdString();
+    EXPECT_TRUE(czytane.messages[0].text.contains(QStringLiteral("ERR")));
+    EXPECT_EQ(czytane.messages[1].text, kPorada);
+    // A frame once all points are in belongs to no point.
+    pty.send(" 0.00500\r\n");
+    QTest::qWait(1500);
+    EXPECT_EQ(Odchylki, (TOdchylki{-1, -2, -3, -4}));
+    EXPECT_EQ(glowica.BytesWaiting(), 0);
+    EXPECT_EQ(czytane.messages.size(), 2u);
+}
+
+TEST_F(Head, AFrameWhileAMessageOfTheOpeningIsUpBelongsToNoPoint) {
+    // The port is open from a check abandoned on its last point.
+    uruchom([] {
+        for (const char* v : {"1", "2", "3"}) dalej(QString::fromLatin1(v));
+        Form4->Button3->click();
+    });
+    ASSERT_TRUE(glowica.isOpen());
+    CzytaneOkna czytane;
+    czytane.otwarteMs = 2500;
+    czytane.gdyOtwarte = [&](const platform::Message&) { pty.send(" 0.00900\r\n"); };
+    Form4->Timer1->start();
+    dane.write("offsety.tvr", "[Baza offsetow]\r\nkolumny;\r\n1;8;7;4;10;3;\r\n");
+    bool otwarty = false;
+    czytane.onNextModal([&](QDialog&) {
+        otwarty = platform::runningModally(*Form4);
+        EXPECT_EQ(Form4->nrPunktu, 0);
+        Form4->Button3->click();
+        return platform::mrNone;
+    });
+    EXPECT_EQ(platform::runModal(*Form4), platform::mrAbort);
+    EXPECT_TRUE(otwarty) << "the frame closed the dialog while it was opening";
+    EXPECT_EQ(czytane.texts(), QStringList{"Nieprawidlowy format pliku offsety.tvr"});
+    EXPECT_EQ(Odchylki, (TOdchylki{1, 2, 3, 0}));
+}
+
+// The head unplugged in the middle of a check: the program neither spins nor
+// stops; the operator is told once and types, and the head plugged in again is
+// read again without a word.
+TEST_F(Head, AnUnpluggedHeadIsToldOnceAndTakenAgainWhenPluggedIn) {
+    Form4->Timer1->start();
+    Pty nowy;
+    ASSERT_TRUE(nowy.valid());
+    uruchom([&] {
+        pty.send(" 0.00000\r\n");
+        ASSERT_TRUE(doczekaj([] { return Form4->nrPunktu == 1; }, 4000));
+        // Unplugged, and its link goes with it, as a pseudo-terminal's does.
+        pty.hangUp();
+        QFile::remove(dane.path("COM1"));
+
+        const double procesor = czasProcesora();
+        ASSERT_GE(procesor, 0);
+        QElapsedTimer zegar;
+        zegar.start();
+        QTest::qWait(3000);
+        const double sekundy = double(zegar.elapsed()) / 1000;
+        EXPECT_LT(czasProcesora() - procesor, 0.3 * sekundy) << "the program spins after the hang-up";
+        ASSERT_EQ(okna.texts(), QStringList{kOdlaczona});
+        EXPECT_EQ(okna.messages[0].title, QStringLiteral("Uwaga"));
+        EXPECT_FALSE(glowica.isOpen());
+
+        dalej("7");  // typed meanwhile; the hint at the turn follows
+        EXPECT_EQ(okna.texts().last(), kPorada);
+        // Plugged in again: the port's link names a new device.
+        ASSERT_TRUE(QFile::link(nowy.slave(), dane.path("COM1")));
+        ASSERT_TRUE(doczekaj([] { return glowica.isOpen(); }, 3000));
+        nowy.send(" 0.01300\r\n");
+        ASSERT_TRUE(doczekaj([] { return Form4->nrPunktu == 3; }, 3000));
+        Form4->Button3->click();
+    });
+    EXPECT_EQ(Odchylki, (TOdchylki{0, 7, -3, 0}));
+    EXPECT_EQ(okna.texts().count(kOdlaczona), 1);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The head's serial port against a real pseudo-terminal: no hardware needed.
 
+#include "acquisition/CzasProcesora.h"
 #include "acquisition/Serial.h"
 #include "support/Pty.h"
 #include "support/TempDataFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +80,62 @@ TEST_F(Port, ADeviceOrSpeedThatCannotBeUsedIsNotOpened) {
     CSerial pierwszy;
     ASSERT_TRUE(pierwszy.Open(1, 9600));
     EXPECT_FALSE(port.Open(1, 9600));
+}
+
+// The head unplugged: the other end of its line closes. The port is closed
+// at once, what had come before stays to be read, nothing spins, and the same
+// port is taken again once its device is back.
+TEST_F(Port, AnUnpluggedHeadIsClosedWithoutSpinningAndTakenAgainWhenBack) {
+    CSerial port;
+    ASSERT_TRUE(port.Open(1, 9600));
+    ASSERT_TRUE(pty.send(" 0.01200\r\n"));
+    QTest::qWait(200);  // taken in by the port as the event loop runs
+    // Unplugged, and its link goes with it, as a pseudo-terminal's does.
+    pty.hangUp();
+    QFile::remove(dane.path("COM1"));
+
+    // Looked at once a second, as the measurement dialog does.
+    const double procesor = czasProcesora();
+    ASSERT_GE(procesor, 0);
+    QElapsedTimer zegar;
+    zegar.start();
+    while (zegar.elapsed() < 3000) {
+        QTest::qWait(1000);
+        port.BytesWaiting();
+    }
+    const double sekundy = double(zegar.elapsed()) / 1000;
+    EXPECT_LT(czasProcesora() - procesor, 0.3 * sekundy) << "the program spins after the hang-up";
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(port.utracony());
+    EXPECT_TRUE(port.wezZgloszenieUtraty());
+    EXPECT_FALSE(port.wezZgloszenieUtraty());  // told once
+
+    // The frame that came before the hang-up is still there.
+    ASSERT_EQ(port.BytesWaiting(), 10);
+    char bufor[32];
+    EXPECT_EQ(QByteArray(bufor, port.Read(bufor, 32)), QByteArray(" 0.01200\r\n"));
+    EXPECT_EQ(port.BytesWaiting(), 0);
+
+    // The device is not there yet: nothing to take, not even /dev/ttyS0,
+    // which the port's number names without its link.
+    EXPECT_FALSE(port.Wznow());
+    EXPECT_FALSE(port.isOpen());
+    // A new device appears behind the port's name: it is taken with the same
+    // number and speed, and what it sends is read.
+    Pty nowy;
+    ASSERT_TRUE(nowy.valid());
+    ASSERT_TRUE(QFile::link(nowy.slave(), dane.path("COM1")));
+    EXPECT_TRUE(port.Wznow());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(port.utracony());
+    ASSERT_TRUE(nowy.send("abcdefgh"));
+    EXPECT_EQ(czekajNa(port, 8), 8);
+    EXPECT_EQ(QByteArray(bufor, port.Read(bufor, 32)), QByteArray("abcdefgh"));
+    EXPECT_FALSE(port.wezZgloszenieUtraty());
+    // A port closed on purpose is not lost and keeps nothing.
+    port.Close();
+    EXPECT_FALSE(port.utracony());
+    EXPECT_FALSE(port.Wznow());
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ public:
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
         if (const char* name = ::ptsname(master_)) slave_ = QString::fromLocal8Bit(name);
     }
-    ~Pty() {
-        if (master_ >= 0) ::close(master_);
-    }
+    ~Pty() { hangUp(); }
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 
@@ -28,6 +26,12 @@ public:
     // Sends bytes as the device would.
     bool send(const QByteArray& bytes) const {
         return ::write(master_, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
+    // The device goes away, as a head unplugged: the program's end sees a hang-up.
+    void hangUp() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
     }
 
 private:
