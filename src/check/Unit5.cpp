@@ -115,6 +115,7 @@ TForm5::TForm5(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    setCancelButton(Button2);
     platform::setOnActivate(*this, [this] { OnActivate(); });
 }
 

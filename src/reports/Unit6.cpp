@@ -104,6 +104,7 @@ TForm6::TForm6(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { done(platform::mrCancel); }));
+    setCancelButton(Button1);
 }
 
 QLineEdit* TForm6::edytaParametru(int i) const {

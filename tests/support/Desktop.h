@@ -166,11 +166,18 @@ public:
     // The window's title.
     QString title(const QString& window) const { return xdotool({QStringLiteral("getwindowname"), window}); }
 
-    // Gives the window the focus through the window manager, as the operator's click on it does.
-    bool activate(const QString& window) const {
-        bool ok = false;
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, &ok, 5000);
-        return ok;
+    // Gives the window the focus through the window manager, as the operator's
+    // click on it does; true once the window manager says it has it. A window
+    // just mapped may not take it at the first request.
+    bool activate(const QString& window, int timeoutMs = 5000) const {
+        QElapsedTimer czas;
+        czas.start();
+        do {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, nullptr, 2000);
+            if (xdotool({QStringLiteral("getactivewindow")}) == window) return true;
+            QThread::msleep(50);
+        } while (czas.elapsed() < timeoutMs);
+        return false;
     }
 
     // Presses keys in the window, with the focus given to it first:
