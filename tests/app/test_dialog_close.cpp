@@ -79,4 +79,23 @@ TEST_F(DialogClose, ClosingEachDialogsWindowEndsItAsItsCancelButtonDoes) {
     }
 }
 
+TEST_F(DialogClose, AClosedWindowStaysOpenWhereItsCancelButtonWouldNotCloseIt) {
+    // The results dialog keeps a parameter typed that the verdict cannot read.
+    Form6->UstawParametry({"-", "-", "-", "1", "2"});
+    bool otwartyPoZamknieciu = false;
+    okna.onNextModal([&](QDialog& d) {
+        Form6->Edit4->setText(QStringLiteral("0.5"));
+        zamknijOkno(d);
+        otwartyPoZamknieciu = platform::runningModally(d) && d.isVisible();
+        Form6->Edit4->setText(QStringLiteral("1"));
+        zamknijOkno(d);
+        return platform::mrNone;
+    });
+    EXPECT_EQ(platform::runModal(*Form6), platform::mrCancel);
+    EXPECT_TRUE(otwartyPoZamknieciu);
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
+    EXPECT_TRUE(okna.messages[0].text.contains(QStringLiteral("\"0.5\""))) << okna.messages[0].text.toStdString();
+}
+
 }  // namespace
