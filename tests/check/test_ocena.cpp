@@ -268,4 +268,33 @@ TEST_F(Werdykt, AnErrorIsShownAndThePanelShowsNoVerdict) {
     }
 }
 
+// The demo data of examples/, as a laboratory first tries them: every stored
+// check of every gauge gets a verdict, without a message.
+using ShippedExamples = AppFixture;
+
+TEST_F(ShippedExamples, EveryCheckOfEveryGaugeGetsAVerdict) {
+    for (const char* plik : {"czujniki.tvr", "sprawdze.tvr"}) {
+        QFile f(QStringLiteral(TARVENA_EXAMPLES "/") + QLatin1String(plik));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << plik;
+        dane.write(QLatin1String(plik), f.readAll());
+    }
+    pokaz();
+    ASSERT_GT(Form1->ListView1->rowCount(), 0);
+    int sprawdzenia = 0;
+    for (int c = 0; c < Form1->ListView1->rowCount(); ++c) {
+        Form1->ListView1->selectRow(c);
+        for (int s = 0; s < Form1->ListView2->rowCount(); ++s) {
+            SCOPED_TRACE((Form1->ListView1->caption(c) + " " + Form1->ListView2->caption(s)).toStdString());
+            Form1->Panel1->setText(QString());
+            Form1->ListView2->selectRow(s);
+            EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+            okna.messages.clear();
+            EXPECT_THAT(Form1->Panel1->text().toStdString(),
+                        ::testing::AnyOf("Wynik sprawdzenia: TAK", "Wynik sprawdzenia: NIE"));
+            ++sprawdzenia;
+        }
+    }
+    EXPECT_GT(sprawdzenia, 0);
+}
+
 }  // namespace
