@@ -135,8 +135,7 @@ TEST_F(WindowClose, TheMeasurementDialogClosedMidwayStoresNothingAndAsksForNoPar
     const QString sprawdzenie = okno(QStringLiteral("Sprawdzenie"));
     mierz(pulpit, sprawdzenie, 2);
 
-    ASSERT_TRUE(pulpit.closeByWindowManager(sprawdzenie));
-    EXPECT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Sprawdzenie$")));
+    EXPECT_TRUE(pulpit.closeAndWaitUntilGone(sprawdzenie, QStringLiteral("^Sprawdzenie$")));
     EXPECT_TRUE(nieMaOkna(QStringLiteral("Podaj wartości parametrów")))
         << "a series of two points out of six went on as a complete one";
     zakonczProgram();
@@ -151,8 +150,7 @@ TEST_F(WindowClose, TheParametersDialogClosedStoresNothing) {
     const QString parametry = okno(QStringLiteral("Podaj wartości parametrów"));
     ASSERT_TRUE(pulpit.type(parametry, QStringLiteral("1")));
 
-    ASSERT_TRUE(pulpit.closeByWindowManager(parametry));
-    EXPECT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Podaj wartości parametrów$")));
+    EXPECT_TRUE(pulpit.closeAndWaitUntilGone(parametry, QStringLiteral("^Podaj wartości parametrów$")));
     zakonczProgram();
     EXPECT_EQ(program.read("sprawdze.tvr"), kSprawdzenia);
 }
@@ -196,8 +194,7 @@ TEST_F(WindowClose, EveryDialogClosedChangesNoFile) {
          },
          "Treść świadectwa", "swiadect.tvr",
          [&] {
-             ASSERT_TRUE(pulpit.closeByWindowManager(okno(kPodglad)));
-             EXPECT_TRUE(pulpit.waitForNoWindow(QLatin1Char('^') + kPodglad + QLatin1Char('$')));
+             EXPECT_TRUE(pulpit.closeAndWaitUntilGone(okno(kPodglad), QLatin1Char('^') + kPodglad + QLatin1Char('$')));
          }},
     };
     for (const auto& p : przypadki) {
@@ -209,8 +206,7 @@ TEST_F(WindowClose, EveryDialogClosedChangesNoFile) {
         ASSERT_FALSE(w.isEmpty());
         // Something typed that "Zapisz" would store; a question takes no text.
         pulpit.type(w, QStringLiteral("Z"));
-        ASSERT_TRUE(pulpit.closeByWindowManager(w));
-        EXPECT_TRUE(pulpit.waitForNoWindow(QLatin1Char('^') + tytul + QLatin1Char('$')));
+        EXPECT_TRUE(pulpit.closeAndWaitUntilGone(w, QLatin1Char('^') + tytul + QLatin1Char('$')));
         EXPECT_TRUE(nieMaOkna(QStringLiteral("Ostrzeżenie"), 500));
         EXPECT_EQ(program.read(QString::fromLatin1(p.plik)), przed);
         if (p.potem) p.potem();
@@ -249,8 +245,7 @@ TEST_F(WindowClose, EveryOtherWindowClosesAsItsButtonDoes) {
         const QString tytul = QString::fromUtf8(p.tytul);
         const QString w = okno(tytul);
         ASSERT_FALSE(w.isEmpty());
-        ASSERT_TRUE(pulpit.closeByWindowManager(w));
-        EXPECT_TRUE(pulpit.waitForNoWindow(QLatin1Char('^') + tytul + QLatin1Char('$')));
+        EXPECT_TRUE(pulpit.closeAndWaitUntilGone(w, QLatin1Char('^') + tytul + QLatin1Char('$')));
     }
     zakonczProgram();
 }
