@@ -23,8 +23,22 @@ GAUGES = [
     ["CZ-0203", "Precyzja Sp. z o.o.", "mm", "1", "0,001", "0,2", "0,02", "0,1",
      "1", "5", "4", "3", "3", "2", "1", "2", "0,5", "1,5", "0,5", "0,5", "11111111000"],
     ["CC-0007", "Fabryka Przyrządów Pomiarowych", "cal", "1", "0,001", "0,1", "0,01", "0,1",
-     "30", "100", "75", "", "50", "30", "", "", "", "", "", "", "11011100000"],
+     "30", "100", "75", "", "50", "30", "", "", "", "", "", "", "11101100000"],
 ]
+
+
+# The requirement texts (indexes into the 12) that flag k puts in force; the verdict reads each of them.
+REQUIREMENT_TEXTS = {1: [0], 2: [1], 3: [2], 4: [3], 5: [4], 6: [5], 7: [6], 8: [7], 9: [8, 9], 10: [10], 11: [11]}
+
+
+def check_flags(gauge):
+    """A requirement in force with an empty text would leave every check of the gauge without a verdict."""
+    requirements, flags = gauge[8:20], gauge[20]
+    for k, texts in REQUIREMENT_TEXTS.items():
+        if flags[k - 1] == "1":
+            for t in texts:
+                if not requirements[t]:
+                    raise SystemExit(f"{gauge[0]}: requirement {k} is in force but empty")
 
 
 def num(text):
@@ -86,6 +100,8 @@ def write(name, lines, final_eol):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    for g in GAUGES:
+        check_flags(g)
     gauge_lines = ["[Baza czujnikow]", GAUGE_COLS]
     gauge_lines += [";".join([str(i)] + g) + ";" for i, g in enumerate(GAUGES)]
     write("czujniki.tvr", gauge_lines, final_eol=False)

@@ -93,6 +93,7 @@ TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    setCancelButton(Button2);
     platform::setOnActivate(*this, platform::guarded([this] { OnActivate(); }));
 }
 

@@ -47,6 +47,8 @@ TForm4::TForm4(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, [this] { done(platform::mrAbort); });
+    // Closing the window stops the check as "Anuluj" does, never as a complete series.
+    setCancelButton(Button3);
     Edit1->installEventFilter(this);
     platform::setOnActivate(*this, [this] { OnActivate(); });
 

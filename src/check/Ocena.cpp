@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Grids.h"
 #include "platform/Look.h"
 
@@ -38,17 +39,58 @@ bool spelniaWymagania(const czujnikRecord& czujnik, const TWyniki& wyniki, const
     return spelnia;
 }
 
+bool parametrCzytelny(const QString& tekst) {
+    if (tekst == QLatin1String("-")) return true;
+    try {
+        platform::StrToFloat(tekst);
+        return true;
+    } catch (const platform::EConvertError&) {
+        return false;
+    }
+}
+
+QString nieczytelnyParametr(const QString& nazwaPola, const QString& tekst) {
+    return QStringLiteral(
+               "Pole \"%1\" zawiera \"%2\". Wpisz liczbę z przecinkiem dziesiętnym (np. 0,5) "
+               "albo \"-\", gdy parametru nie mierzono.")
+        .arg(nazwaPola, tekst);
+}
+
+namespace {
+
+enum class Werdykt { Tak, Nie, Brak };
+
+void pokazWerdykt(QLabel* panel, Werdykt w) {
+    static const QString kNapisy[] = {QStringLiteral("Wynik sprawdzenia: TAK"),
+                                      QStringLiteral("Wynik sprawdzenia: NIE"), QStringLiteral("Wynik sprawdzenia: ?")};
+    const QColor kolory[] = {platform::clLime, platform::clRed, platform::clSilver};
+    panel->setText(kNapisy[int(w)]);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, kolory[int(w)]);
+    panel->setPalette(p);
+}
+
+}  // namespace
+
 void TForm1::OcenSprawdzenie() {
     const int wiersz = wybranyCzujnik();
-    if (wiersz < 0) return;
+    if (wiersz < 0) {
+        // The figures on show may have changed: without the gauge they have no verdict.
+        pokazWerdykt(Panel1, Werdykt::Brak);
+        return;
+    }
     OcenSprawdzenie(czujnikWiersza(wiersz));
 }
 
 void TForm1::OcenSprawdzenie(const czujnikRecord& czujnik) {
-    // Worked out before the panel changes, so an error leaves it as it was.
-    const bool spelnia = spelniaWymagania(czujnik, Wyniki, Parametry);
-    Panel1->setText(spelnia ? QStringLiteral("Wynik sprawdzenia: TAK") : QStringLiteral("Wynik sprawdzenia: NIE"));
-    QPalette p = Panel1->palette();
-    p.setColor(QPalette::Window, spelnia ? platform::clLime : platform::clRed);
-    Panel1->setPalette(p);
+    bool spelnia = false;
+    try {
+        spelnia = spelniaWymagania(czujnik, Wyniki, Parametry);
+    } catch (...) {
+        // The previous check's verdict must not stand for this one; the
+        // message still says which text could not be read.
+        pokazWerdykt(Panel1, Werdykt::Brak);
+        throw;
+    }
+    pokazWerdykt(Panel1, spelnia ? Werdykt::Tak : Werdykt::Nie);
 }

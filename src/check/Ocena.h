@@ -34,3 +34,10 @@ inline constexpr WymaganieParametru kWymaganiaParametrow[5] = {
 // parameter that is not a number (requirements 1 to 6 must be whole), and
 // platform::ERangeError for a czekboksy shorter than the character it needs.
 bool spelniaWymagania(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry);
+
+// A parameter as a check may hold it: a number with a decimal comma, as the
+// verdict reads it, or "-" for one not measured.
+bool parametrCzytelny(const QString& tekst);
+
+// The warning when a parameter field holds anything else, naming the field.
+QString nieczytelnyParametr(const QString& nazwaPola, const QString& tekst);

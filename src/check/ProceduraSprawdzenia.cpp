@@ -24,7 +24,8 @@ void TForm1::Button4Click() {
 
     Form4->krok = czujnik.krok;
     Form4->jednostka = czujnik.jednostka;
-    if (platform::runModal(*Form4) == platform::mrAbort) return;
+    // Only a series that really took every point goes on, however the dialog closed.
+    if (platform::runModal(*Form4) == platform::mrAbort || Form4->nrPunktu != n) return;
 
     ObliczWyniki(Odchylki, czujnik.krok, czujnik.zakresNaObrot, Wyniki);
     // The gauge list cannot change while the measurement dialog is open.

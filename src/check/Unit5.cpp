@@ -115,22 +115,32 @@ TForm5::TForm5(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    setCancelButton(Button2);
     platform::setOnActivate(*this, [this] { OnActivate(); });
 }
 
 void TForm5::OnActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
 
 void TForm5::Button1Click() {
-    // A blank or "-" is filled: the texts need not be numbers here.
+    // A blank or "-" is filled.
     for (const PoleTekstu& p : polaTekstowe_) {
         if (p.pole->text().isEmpty()) {
             platform::ShowWarning(QStringLiteral("Nie wypełnione wszystkie pola"));
             return;
         }
     }
+    const QString skutek = QStringLiteral("Sprawdzenie nie zostanie zapisane.");
     for (const PoleTekstu& p : polaTekstowe_)
-        if (!platform::checkStorable(p.nazwa, p.pole->text(), QStringLiteral("Sprawdzenie nie zostanie zapisane.")))
+        if (!platform::checkStorable(p.nazwa, p.pole->text(), skutek)) return;
+    // A parameter the verdict cannot read would leave the stored check without one.
+    for (int i = 0; i < kLiczbaParametrow; ++i) {
+        const PoleTekstu& p = polaTekstowe_[i];
+        if (!parametrCzytelny(p.pole->text())) {
+            platform::ShowWarning(nieczytelnyParametr(p.nazwa, p.pole->text()) + QLatin1Char('\n') + skutek);
+            p.pole->setFocus();
             return;
+        }
+    }
     done(platform::mrOk);
 }
 

@@ -34,8 +34,9 @@ public:
 
     // Sets the date to today; run at every opening.
     void OnActivate();
-    // "Zapisz sprawdzenie": closes with OK only when every field is filled
-    // and every text can be stored.
+    // "Zapisz sprawdzenie": closes with OK only when every field is filled,
+    // every text can be stored and every parameter is a number with a
+    // decimal comma or "-".
     void Button1Click();
 
     // Proposes "-" for each parameter whose requirement the gauge does not
@@ -47,6 +48,7 @@ public:
     QString DataTekst() const;
 
 private:
+    static constexpr int kLiczbaParametrow = 5;  // Edit1 to Edit5 lead polaTekstowe_
     // Edit1 to Edit7 in the order they are tested, with their names in messages.
     struct PoleTekstu {
         QLineEdit* pole;

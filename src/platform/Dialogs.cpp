@@ -116,6 +116,7 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
     if (DialogHandler* h = handlerStore()) return h->saveFileName(request, fileName);
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, request.appends);
     QStringList filters;
     const QStringList parts = request.filter.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);

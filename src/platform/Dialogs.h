@@ -32,6 +32,9 @@ struct SaveFileRequest {
     QString filter;      // "Pliki CSV|*.csv|Wszystkie pliki|*.*": pairs of name and pattern
     QString defaultExt;  // added to a name typed without an extension, as ".csv"
     QString fileName;    // proposed name
+    // The command appends to the file chosen: an existing one is no reason
+    // to ask whether to replace it.
+    bool appends = false;
 };
 
 struct PrintDocument;

@@ -2,6 +2,7 @@
 
 #include "platform/Look.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -71,6 +72,15 @@ void centreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
     window->move(frame.topLeft());
+}
+
+void ButtonsOnlyDialog::setCancelButton(QAbstractButton* button) { cancel_ = button; }
+
+void ButtonsOnlyDialog::reject() {
+    if (cancel_)
+        cancel_->click();
+    else
+        QDialog::reject();
 }
 
 void ButtonsOnlyDialog::keyPressEvent(QKeyEvent* event) {

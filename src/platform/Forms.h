@@ -2,8 +2,10 @@
 // Small helpers for laying out a form's controls at their designed pixels.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
+class QAbstractButton;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -30,14 +32,25 @@ void setFixedClientSize(QWidget* form, int width, int height);
 void centreOnScreen(QWidget* window);
 
 // A dialog that only its own buttons close: Enter and Escape, which would
-// otherwise press a default button or cancel it, do nothing.
+// otherwise press a default button or cancel it, do nothing. The window
+// manager's close (the title bar's button, Alt+F4) is its cancel button's
+// click, so closing the window can end the dialog in no way its buttons
+// cannot; without a cancel button it rejects the dialog.
 class ButtonsOnlyDialog : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
 
+    void setCancelButton(QAbstractButton* button);
+    // What QDialog's close event runs: the cancel button's click, which a
+    // disabled button refuses as it refuses the mouse.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> cancel_;
 };
 
 }  // namespace platform

@@ -20,6 +20,9 @@ void TForm1::CheckBox1Click() {
     const int wiersz = wybranyCzujnik();
     if (wiersz < 0) return;
     const czujnikRecord czujnik = czujnikWiersza(wiersz);
+    // The limit "Sprawdź czujnik" holds a gauge to before measuring holds its
+    // re-saved table too, before anything changes.
+    tabela::rozmiarTabeli(tabela::skalaCzujnika(czujnik));
     const double zakres = platform::StrToFloat(czujnik.zakres);
     const double zakresNaObrot = platform::StrToFloat(czujnik.zakresNaObrot);
     const double krok = platform::StrToFloat(czujnik.krok);

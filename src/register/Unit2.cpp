@@ -162,6 +162,7 @@ TForm2::TForm2(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     // from the list, and leaving Edit5 or Edit6. Texts set from code do not.
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
     connect(Button1, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    setCancelButton(Button1);
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, platform::guarded([this] { ComboBox1Change(); }));
     connect(ComboBox1, &QComboBox::activated, this, platform::guarded([this] { ComboBox1Change(); }));
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, platform::guarded([this] { ComboBox2Change(); }));

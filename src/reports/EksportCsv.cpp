@@ -10,6 +10,7 @@
 #include "platform/TextFiles.h"
 #include "reports/NazwaPliku.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -82,6 +83,7 @@ void TForm1::Button11Click() {
     const QChar separator = reports::wczytajSeparator();
 
     SaveDialog1.fileName = reports::proponowanaNazwaPliku(nrDokumentu);
+    SaveDialog1.appends = true;
     QString sciezka;
     if (!platform::askSaveFileName(SaveDialog1, sciezka)) return;
     SaveDialog1.fileName = sciezka;
@@ -89,7 +91,8 @@ void TForm1::Button11Click() {
     // Built whole before the file is touched: a step that is no number leaves the file as it was.
     const QByteArray blok = reports::bajtyBloku(reports::linieBloku(nrDokumentu, krok, Odchylki, separator));
     if (!reports::dopiszBlok(sciezka, blok)) {
-        platform::ShowMessage(QStringLiteral("Nie można zapisać pliku."));
+        platform::ShowMessage(QStringLiteral("Nie można zapisać pliku %1.")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath())));
         return;
     }
     // Which application opens the file is the desktop's business; its failure is not ours to report.

@@ -104,6 +104,7 @@ TForm6::TForm6(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     for (size_t i = 1; i < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { done(platform::mrCancel); }));
+    setCancelButton(Button1);
 }
 
 QLineEdit* TForm6::edytaParametru(int i) const {
@@ -117,6 +118,7 @@ void TForm6::UstawWyniki(const TWyniki& wyniki) {
 }
 
 void TForm6::UstawParametry(const TParametry& parametry) {
+    ustawione_ = parametry;
     for (int i = 0; i < 5; ++i) edytaParametru(i)->setText(parametry[i]);
 }
 
@@ -153,10 +155,18 @@ void TForm6::done(int result) {
     // would carry them into a record. Whatever closes the dialog, it stays open
     // with the text in place, as the parameters dialog does: the technician
     // corrects it where it was typed instead of losing the value unnoticed.
+    const QString skutek = QStringLiteral("Parametr nie zostanie przyjęty. Popraw go, aby zamknąć okno.");
     for (int i = 0; i < 5; ++i) {
         QLineEdit* pole = edytaParametru(i);
-        if (!platform::checkStorable(nazwyParametrow_[i], pole->text(),
-                                     QStringLiteral("Parametr nie zostanie przyjęty. Popraw go, aby zamknąć okno."))) {
+        if (!platform::checkStorable(nazwyParametrow_[i], pole->text(), skutek)) {
+            pole->setFocus();
+            return;
+        }
+        // A value typed here that the verdict cannot read is corrected where it
+        // was typed. A stored check's own value stands, so that looking at an
+        // old check never forces a change: the panel then shows no verdict.
+        if (pole->text() != ustawione_[i] && !parametrCzytelny(pole->text())) {
+            platform::ShowWarning(nieczytelnyParametr(nazwyParametrow_[i], pole->text()) + QLatin1Char('\n') + skutek);
             pole->setFocus();
             return;
         }

@@ -51,7 +51,8 @@ public:
 
     // Each result as a bare whole number.
     void UstawWyniki(const TWyniki& wyniki);
-    // The parameters into Edit1 to Edit5, unchanged.
+    // The parameters into Edit1 to Edit5, unchanged; they are what the
+    // dialog lets stand even when the verdict cannot read them.
     void UstawParametry(const TParametry& parametry);
     // The gauge's requirements, its unit and the colours of the edits; a
     // czekboksy shorter than 11 characters raises the range error before
@@ -60,12 +61,14 @@ public:
     // Edit1 to Edit5.
     TParametry Parametry() const;
 
-    // Closes only when every parameter can be stored.
+    // Closes only when every parameter can be stored, and every parameter the
+    // technician changed is a number with a decimal comma or "-".
     void done(int result) override;
 
 private:
     QLineEdit* edytaParametru(int i) const;
     std::array<QString, 5> nazwyParametrow_;  // the captions without their colons, for messages
+    TParametry ustawione_;                    // as UstawParametry put them
 };
 
 extern TForm6* Form6;

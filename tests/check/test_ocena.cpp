@@ -8,7 +8,9 @@
 #include "support/AppFixture.h"
 #include "support/SampleGauge.h"
 
+#include <QFile>
 #include <QLabel>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -162,17 +164,21 @@ TEST(Ocena, RequirementTable) {
     }
 }
 
-// The panel through the main window, with a register of two gauges: the
-// design-state one and one whose czekboksy is too short.
+// The panel through the main window, with a register of three gauges: the
+// design-state one, one whose czekboksy is too short, and one whose
+// requirement 4 is in force and empty.
 class Werdykt : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        std::array<const char*, 12> pustaCzworka = kProjekt;
+        pustaCzworka[3] = "";
         dane.write("czujniki.tvr",
-                   rejestr::formatujBazeCzujnikow({czujnik(kProjekt, "11111111000"), czujnik(kProjekt, "1111")}));
+                   rejestr::formatujBazeCzujnikow({czujnik(kProjekt, "11111111000"), czujnik(kProjekt, "1111"),
+                                                   czujnik(pustaCzworka, "11111111000")}));
         dane.write("sprawdze.tvr", PustaBazaSprawdzen());
         pokaz();
-        ASSERT_EQ(Form1->ListView1->rowCount(), 2);
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3);
         okna.messages.clear();
     }
     static void ustawPanel(const QString& tekst, const QColor& kolor) {
@@ -206,19 +212,23 @@ TEST_F(Werdykt, PanelFollowsEachVerdict) {
     EXPECT_TRUE(okna.messages.empty());
 }
 
-TEST_F(Werdykt, WithoutASelectedGaugeWarnsAndLeavesThePanel) {
+// The figures on show may have changed (the results dialog): without the
+// gauge they have no verdict, and the one shown before no longer holds.
+TEST_F(Werdykt, WithoutASelectedGaugeWarnsAndShowsNoVerdict) {
     ASSERT_LT(Form1->ListView1->selectedRow(), 0);
-    ustawPanel("poprzedni", Qt::blue);
+    ustawPanel("Wynik sprawdzenia: TAK", QColor(0, 255, 0));
     Form1->Wyniki = {99, 99, 99, 99, 99, 99};
     platform::guard([] { Form1->OcenSprawdzenie(); });
     ASSERT_EQ(okna.messages.size(), 1u);
     EXPECT_EQ(okna.messages[0].text, QStringLiteral("Nie wybrano czujnika z listy"));
     EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
-    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("poprzedni"));
-    EXPECT_EQ(kolorPanelu(), QColor(Qt::blue));
+    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: ?"));
+    EXPECT_EQ(kolorPanelu(), QColor(0xC0, 0xC0, 0xC0));
 }
 
-TEST_F(Werdykt, AnErrorIsShownAndLeavesThePanelAsItWas) {
+// A verdict that cannot be worked out is shown as none, whichever verdict the
+// check before had; the message still names what could not be read.
+TEST_F(Werdykt, AnErrorIsShownAndThePanelShowsNoVerdict) {
     const struct {
         const char* co;
         int wiersz;
@@ -226,28 +236,65 @@ TEST_F(Werdykt, AnErrorIsShownAndLeavesThePanelAsItWas) {
         const char* wKomunikacie;
     } bledy[] = {
         {"\"-\" where the scatter of indications is required", 0, {"x", "x", "x", "5", "-"}, "'-'"},
+        {"a parameter typed with a decimal point", 0, {"x", "x", "x", "0.5", "3"}, "'0.5'"},
         {"czekboksy of four characters", 1, kParametryProjektu, "1111"},
+        {"an empty requirement in force", 2, kParametryProjektu, "''"},
     };
+    const struct {
+        TWyniki wyniki;
+        const char* werdykt;
+    } poprzednie[] = {{{3, 20, 15, 12, 10, 6}, "Wynik sprawdzenia: NIE"}, {kWynikiProjektu, "Wynik sprawdzenia: TAK"}};
     for (const auto& b : bledy) {
-        // A verdict that fails leaves red, which no error may turn back into the design green.
-        Form1->ListView1->selectRow(0);
-        Form1->Wyniki = {3, 20, 15, 12, 10, 6};
-        Form1->Parametry = parametry(kParametryProjektu);
-        Form1->OcenSprawdzenie();
-        ASSERT_EQ(kolorPanelu(), QColor(255, 0, 0));
-        okna.messages.clear();
+        for (const auto& poprzedni : poprzednie) {
+            SCOPED_TRACE(std::string(b.co) + ", after " + poprzedni.werdykt);
+            Form1->ListView1->selectRow(0);
+            Form1->Wyniki = poprzedni.wyniki;
+            Form1->Parametry = parametry(kParametryProjektu);
+            Form1->OcenSprawdzenie();
+            ASSERT_EQ(Form1->Panel1->text(), QString::fromLatin1(poprzedni.werdykt));
+            okna.messages.clear();
 
-        Form1->ListView1->selectRow(b.wiersz);
-        Form1->Wyniki = kWynikiProjektu;
-        Form1->Parametry = parametry(b.parametry);
-        platform::guard([] { Form1->OcenSprawdzenie(); });
-        ASSERT_EQ(okna.messages.size(), 1u) << b.co;
-        EXPECT_EQ(okna.messages[0].icon, platform::Icon::Error) << b.co;
-        EXPECT_TRUE(okna.messages[0].text.contains(QLatin1String(b.wKomunikacie)))
-            << b.co << ": " << okna.messages[0].text.toStdString();
-        EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: NIE")) << b.co;
-        EXPECT_EQ(kolorPanelu(), QColor(255, 0, 0)) << b.co;
+            Form1->ListView1->selectRow(b.wiersz);
+            Form1->Wyniki = kWynikiProjektu;
+            Form1->Parametry = parametry(b.parametry);
+            platform::guard([] { Form1->OcenSprawdzenie(); });
+            ASSERT_EQ(okna.messages.size(), 1u);
+            EXPECT_EQ(okna.messages[0].icon, platform::Icon::Error);
+            EXPECT_TRUE(okna.messages[0].text.contains(QLatin1String(b.wKomunikacie)))
+                << okna.messages[0].text.toStdString();
+            EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: ?"));
+            EXPECT_EQ(kolorPanelu(), QColor(0xC0, 0xC0, 0xC0));
+        }
     }
+}
+
+// The demo data of examples/, as a laboratory first tries them: every stored
+// check of every gauge gets a verdict, without a message.
+using ShippedExamples = AppFixture;
+
+TEST_F(ShippedExamples, EveryCheckOfEveryGaugeGetsAVerdict) {
+    for (const char* plik : {"czujniki.tvr", "sprawdze.tvr"}) {
+        QFile f(QStringLiteral(TARVENA_EXAMPLES "/") + QLatin1String(plik));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << plik;
+        dane.write(QLatin1String(plik), f.readAll());
+    }
+    pokaz();
+    ASSERT_GT(Form1->ListView1->rowCount(), 0);
+    int sprawdzenia = 0;
+    for (int c = 0; c < Form1->ListView1->rowCount(); ++c) {
+        Form1->ListView1->selectRow(c);
+        for (int s = 0; s < Form1->ListView2->rowCount(); ++s) {
+            SCOPED_TRACE((Form1->ListView1->caption(c) + " " + Form1->ListView2->caption(s)).toStdString());
+            Form1->Panel1->setText(QString());
+            Form1->ListView2->selectRow(s);
+            EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+            okna.messages.clear();
+            EXPECT_THAT(Form1->Panel1->text().toStdString(),
+                        ::testing::AnyOf("Wynik sprawdzenia: TAK", "Wynik sprawdzenia: NIE"));
+            ++sprawdzenia;
+        }
+    }
+    EXPECT_GT(sprawdzenia, 0);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(ParametryDialog, AnEmptyFieldIsWarnedAboutAndTheDialogStaysOpen) {
             Form5->Button1->click();
             otwartyPoPierwszym = otwarty();
             poPierwszym = teksty();
-            pola()[pusty]->setText(QStringLiteral("x"));
+            pola()[pusty]->setText(QStringLiteral("1"));
             Form5->Button1->click();
         });
         EXPECT_TRUE(otwartyPoPierwszym) << pusty;
@@ -205,11 +205,11 @@ TEST_F(ParametryDialog, AnEmptyFieldIsWarnedAboutAndTheDialogStaysOpen) {
     }
 }
 
-TEST_F(ParametryDialog, AcceptsAnyFilledTexts) {
+TEST_F(ParametryDialog, AcceptsParametersTheVerdictReadsAndAnyDocumentTexts) {
     const QStringList przypadki[] = {
         {"-", "-", "-", "-", "-", "D-1", "Kowalski"},
-        {" ", " ", " ", " ", " ", " ", " "},
-        {"dużo", "1.5", "abc", "1 000", "-", "Nr 5/2026", "Żółć"},
+        {"0,5", " 1,25 ", "-0,1", "3", "+2", " ", " "},
+        {"1,5E3", "0,", "-", "12", ",5", "Nr 5/2026", "Żółć"},
     };
     for (const QStringList& t : przypadki) {
         wypelnij(t);
@@ -255,7 +255,7 @@ TEST_F(ParametryDialog, RefusesTextsThatTheCheckDatabaseCannotHold) {
         const int wynik = uruchom([&] {
             Form5->Button1->click();
             otwartyPoPierwszym = otwarty();
-            pola()[p.pole]->setText(QStringLiteral("ok"));
+            pola()[p.pole]->setText(QStringLiteral("1"));
             Form5->Button1->click();
         });
         EXPECT_TRUE(otwartyPoPierwszym) << p.pole;
@@ -270,6 +270,55 @@ TEST_F(ParametryDialog, RefusesTextsThatTheCheckDatabaseCannotHold) {
     okna.messages.clear();
     EXPECT_EQ(uruchom([] { Form5->Button1->click(); }), platform::mrCancel);
     EXPECT_EQ(okna.texts(), QStringList{q("Nie wypełnione wszystkie pola")});
+}
+
+// A check is never stored with a parameter that the verdict cannot read: the
+// field is named, the dialog stays open with the text in place.
+TEST_F(ParametryDialog, RefusesAParameterThatIsNeitherANumberWithADecimalCommaNorADash) {
+    const QStringList nazwy = {q("Nacisk pomiarowy - wartość maksymalna [N]"),
+                               q("Zakres rozrzutu wartości nacisku [N]"), q("Histereza nacisku pomiarowego [N]"),
+                               q("Zmiana wskazań pod działaniem siły bocznej"), q("Zakres rozrzutu wskazań")};
+    const struct {
+        const char* powod;
+        int pole;
+        const char* tekst;
+    } przypadki[] = {
+        {"a decimal point typed by habit", 0, "0.5"},
+        {"a blank is filled, yet no number", 1, " "},
+        {"a word", 2, "dużo"},
+        {"a thousands separator", 3, "1 000"},
+        {"two dashes", 4, "--"},
+        {"a dash with a number", 4, "- 1"},
+        {"two decimal commas", 0, "1,2,3"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.powod);
+        QStringList t = {"0,9", "0,1", "0,05", "2", "1", "D-1", "Kowalski"};
+        t[p.pole] = q(p.tekst);
+        wypelnij(t);
+        okna.messages.clear();
+        bool otwartyPoPierwszym = false;
+        QStringList poPierwszym;
+        QWidget* fokus = nullptr;
+        const int wynik = uruchom([&] {
+            Form5->Button1->click();
+            otwartyPoPierwszym = otwarty();
+            poPierwszym = teksty();
+            fokus = Form5->focusWidget();
+            pola()[p.pole]->setText(QStringLiteral("-"));
+            Form5->Button1->click();
+        });
+        EXPECT_TRUE(otwartyPoPierwszym);
+        EXPECT_EQ(poPierwszym, t);
+        EXPECT_EQ(fokus, pola()[p.pole]);
+        ASSERT_EQ(okna.messages.size(), 1u);
+        EXPECT_EQ(okna.messages[0].title, q("Ostrzeżenie"));
+        EXPECT_EQ(okna.messages[0].text, QStringLiteral("Pole \"%1\" zawiera \"%2\". Wpisz liczbę z przecinkiem "
+                                                        "dziesiętnym (np. 0,5) albo \"-\", gdy parametru nie "
+                                                        "mierzono.\nSprawdzenie nie zostanie zapisane.")
+                                             .arg(nazwy[p.pole], q(p.tekst)));
+        EXPECT_EQ(wynik, platform::mrOk);
+    }
 }
 
 TEST_F(ParametryDialog, AnulujClosesWithCancelAndTouchesNothing) {

@@ -212,6 +212,46 @@ TEST_F(CheckProcedure, EachWayOfStoppingLeavesWhatItShould) {
     EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: TAK"));
 }
 
+// A series goes on to the parameters and the database only when the dialog
+// took every point: not when its window is closed midway, nor whatever result
+// a dialog that took fewer points comes back with.
+TEST_F(CheckProcedure, ASeriesWithoutAllItsPointsIsNeverStored) {
+    const struct {
+        const char* co;
+        std::function<int()> konczy;  // after three of the ten points
+    } przypadki[] = {
+        {"the window closed by the window manager (a close event)",
+         [] {
+             Form4->show();
+             Form4->close();
+             return platform::mrNone;
+         }},
+        {"the dialog ended as a complete series would end it", [] { return platform::mrCancel; }},
+        {"the dialog ended with OK", [] { return platform::mrOk; }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        okna.messages.clear();
+        okna.modalRuns.clear();
+        const TWyniki stare{9, 9, 9, 9, 9, 9};
+        Form1->Wyniki = stare;
+        okna.onNextModal([&](QDialog&) {
+            for (int v : {4, 5, 6}) {
+                Form4->Edit1->setText(QString::number(v));
+                Form4->Button1->click();
+            }
+            return p.konczy();
+        });
+        Form1->Button4->click();
+        EXPECT_EQ(okna.modalRuns, QStringList{"Form4"});
+        EXPECT_EQ(okna.pendingModals(), 0);
+        EXPECT_FALSE(Form4->isVisible());
+        EXPECT_EQ(Form1->Wyniki, stare);
+        EXPECT_EQ(dane.read("sprawdze.tvr"), kPustaBaza);
+        EXPECT_EQ(Form1->ListView2->rowCount(), 0);
+    }
+}
+
 TEST_F(CheckProcedure, AGaugeWhoseScaleMakesNoTableIsRefusedBeforeAnythingIsMeasured) {
     const struct {
         QByteArray linia;

@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -70,4 +75,57 @@ TEST(Dialogs, AnOpeningHandlerReplacedBeforeTheDialogShowsIsTheOneThatRuns) {
     });
     EXPECT_EQ(runModal(dialog), mrOk);
     EXPECT_EQ(ran, QStringList{"second"});
+}
+
+// The real save dialog, the operator choosing a file that exists: a command
+// that appends to it is not asked whether to replace it; one that writes the
+// file anew is.
+TEST(Dialogs, TheSaveDialogAsksAboutAnExistingFileOnlyWhenItIsReplaced) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    QTemporaryDir dir;
+    const QString istniejacy = dir.filePath(QStringLiteral("tabela.csv"));
+    {
+        QFile f(istniejacy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Nr dokumentu sprawdzenia: D-1\r\n");
+    }
+    for (const bool dopisuje : {true, false}) {
+        SCOPED_TRACE(dopisuje ? "the command appends" : "the command replaces the file");
+        SaveFileRequest zapytanie;
+        zapytanie.title = QStringLiteral("Zapisz tabelę do pliku");
+        zapytanie.filter = QStringLiteral("Pliki CSV|*.csv|Wszystkie pliki|*.*");
+        zapytanie.defaultExt = QStringLiteral(".csv");
+        zapytanie.fileName = istniejacy;
+        zapytanie.appends = dopisuje;
+        // The operator: accepts the name offered, and answers Yes to a question.
+        int pytania = 0;
+        bool zaakceptowany = false;
+        QTimer operatorTimer;
+        QObject::connect(&operatorTimer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* pytanie = qobject_cast<QMessageBox*>(w); pytanie && pytanie->isVisible()) {
+                    ++pytania;
+                    pytanie->button(QMessageBox::Yes)->click();
+                    return;
+                }
+            }
+            if (auto* okno = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); okno && !zaakceptowany) {
+                zaakceptowany = true;
+                // Queued as a click is: the question it may ask runs in a loop of its own,
+                // which this timer must still reach.
+                QTimer::singleShot(0, okno, [okno] { static_cast<QDialog*>(okno)->accept(); });
+            }
+        });
+        operatorTimer.start(20);
+        // Should a dialog be left open, the test still ends.
+        QTimer straznik;
+        QObject::connect(&straznik, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        straznik.start(5000);
+        QString wybrany;
+        EXPECT_TRUE(askSaveFileName(zapytanie, wybrany));
+        EXPECT_EQ(wybrany, istniejacy);
+        EXPECT_EQ(pytania, dopisuje ? 0 : 1);
+    }
 }

@@ -116,6 +116,37 @@ TEST_F(TableAndDeletion, ACellThatIsNoWholeNumberStopsTheLockingWithNothingStore
     Form1->StringGrid1->grab();  // the text that is no number is drawn, never highlighted, never a crash
 }
 
+// A gauge whose table is over the cell limit is refused by the re-save as
+// "Sprawdź czujnik" refuses it, before a series of millions of points is made
+// or anything is stored.
+TEST_F(TableAndDeletion, AGaugeWhoseTableIsTooLargeIsRefusedAsTheCheckRefusesIt) {
+    // 0 to 1000 mm at 0,001 mm: two million points.
+    dane.write("czujniki.tvr", rejestr() +
+                                   "\r\n2;C-3;Fabryka;mm;1000;0,001;1;0,001;0,001;3;20;15;12;10;5;3;5;0,4;"
+                                   "1,5;0,6;0,7;11111111000;");
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    Form1->ListView1->selectRow(2);
+    okna.messages.clear();
+    Form1->Button4->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    const platform::Message odmowaSprawdzenia = okna.messages[0];
+    ASSERT_TRUE(okna.modalRuns.isEmpty());
+
+    Odchylki = {7, 7};
+    okna.messages.clear();
+    Form1->CheckBox1->click();  // unlocked
+    Form1->CheckBox1->click();  // locked: the re-save
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].text, odmowaSprawdzenia.text);
+    EXPECT_EQ(okna.messages[0].title, odmowaSprawdzenia.title);
+    EXPECT_TRUE(okna.modalRuns.isEmpty());
+    EXPECT_EQ(Odchylki, (TOdchylki{7, 7}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), baza(linie));
+    EXPECT_FALSE(Form1->StringGrid1->editing());
+}
+
 TEST_F(TableAndDeletion, LockingWithoutAGaugeOrOnEmptyCells) {
     // No gauge: the warning, and the table stays locked.
     Form1->CheckBox1->click();

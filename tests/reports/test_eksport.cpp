@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -165,6 +166,8 @@ TEST_F(CsvExport, TheSaveDialogOffersTheDocumentNumberAndKeepsTheNameChosen) {
     EXPECT_EQ(zapytanie.filter, QStringLiteral("Pliki CSV|*.csv|Wszystkie pliki|*.*"));
     EXPECT_EQ(zapytanie.defaultExt, QStringLiteral(".csv"));
     EXPECT_EQ(zapytanie.fileName, QStringLiteral("D-15.csv"));
+    // The export appends: the dialog must not ask whether to replace the file.
+    EXPECT_TRUE(zapytanie.appends);
     EXPECT_EQ(Form1->SaveDialog1.fileName, sciezka);
 }
 
@@ -300,8 +303,12 @@ TEST_F(CsvExport, AFileThatCannotTakeTheBlockStaysByteForByteAndTheDesktopIsNotA
         // Neither a new file nor a scratch copy of it is left behind.
         EXPECT_EQ(plikiWyjscia(), QStringList{QStringLiteral("stary.csv")});
         ASSERT_EQ(okna.messages.size(), 2u);
-        for (const platform::Message& m : okna.messages) {
-            EXPECT_EQ(m.text, QStringLiteral("Nie można zapisać pliku."));
+        // Each message names its file in full, as the system writes paths.
+        const QString pliki[] = {stary, wyjscie.filePath(QStringLiteral("nowy.csv"))};
+        for (int i = 0; i < 2; ++i) {
+            const platform::Message& m = okna.messages[size_t(i)];
+            EXPECT_EQ(m.text, QStringLiteral("Nie można zapisać pliku %1.")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(pliki[i]).absoluteFilePath())));
             EXPECT_EQ(m.title, platform::applicationTitle());
             EXPECT_EQ(m.icon, platform::Icon::None);
             EXPECT_EQ(m.buttons, platform::Buttons::Ok);

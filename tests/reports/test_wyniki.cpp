@@ -455,6 +455,48 @@ TEST_F(ResultsDialog, ATextThatCannotBeStoredKeepsTheDialogOpenUntilCorrected) {
     }
 }
 
+// A parameter typed here is corrected where it was typed when the verdict
+// cannot read it; one the check came with stands, and the panel then shows
+// that there is no verdict instead of the one before.
+TEST_F(ResultsDialog, AParameterTypedThatTheVerdictCannotReadKeepsTheDialogOpen) {
+    wybierz(0);
+    ASSERT_EQ(Form1->Panel1->text(), "Wynik sprawdzenia: TAK");
+    okna.messages.clear();
+    bool otwartyPoOdmowie = false;
+    otworz([&] {
+        Form6->Edit4->setText("0.5");
+        Form6->Button1->click();
+        otwartyPoOdmowie = otwarty();
+        Form6->Edit4->setText("3,8");
+        Form6->Button1->click();
+    });
+    EXPECT_TRUE(otwartyPoOdmowie);
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].title, q("Ostrzeżenie"));
+    EXPECT_EQ(okna.messages[0].text,
+              q("Pole \"Zmiana wskazań pod działaniem siły bocznej\" zawiera \"0.5\". Wpisz liczbę z przecinkiem "
+                "dziesiętnym (np. 0,5) albo \"-\", gdy parametru nie mierzono.\n"
+                "Parametr nie zostanie przyjęty. Popraw go, aby zamknąć okno."));
+    EXPECT_EQ(Form1->Parametry[3], "3,8");
+    EXPECT_EQ(Form1->Panel1->text(), "Wynik sprawdzenia: TAK");
+
+    // The check on show came with a text the verdict cannot read.
+    Form1->Parametry[3] = "0.5";
+    okna.messages.clear();
+    bool otwartyPoZamknij = true;
+    otworz([&] {
+        Form6->Button1->click();
+        otwartyPoZamknij = otwarty();
+    });
+    EXPECT_FALSE(otwartyPoZamknij);
+    EXPECT_EQ(Form1->Parametry[3], "0.5");
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].icon, platform::Icon::Error);
+    EXPECT_TRUE(okna.messages[0].text.contains("'0.5'")) << okna.messages[0].text.toStdString();
+    EXPECT_EQ(Form1->Panel1->text(), "Wynik sprawdzenia: ?");
+    EXPECT_EQ(kolorPanelu(), platform::clSilver);
+}
+
 TEST_F(ResultsDialog, AGaugeWithTooFewRequirementFlagsIsReportedAndNothingOpens) {
     wybierz(0);
     otworz([] { Form6->Button1->click(); });

@@ -166,11 +166,22 @@ public:
     // The window's title.
     QString title(const QString& window) const { return xdotool({QStringLiteral("getwindowname"), window}); }
 
-    // Gives the window the focus through the window manager, as the operator's click on it does.
-    bool activate(const QString& window) const {
-        bool ok = false;
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, &ok, 5000);
-        return ok;
+    // Gives the window the focus through the window manager, as the operator's
+    // click on it does; true once the window manager says it has it. A window
+    // just mapped may not take it at the first request.
+    bool activate(const QString& window, int timeoutMs = 5000) const {
+        QElapsedTimer czas;
+        czas.start();
+        do {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, nullptr, 2000);
+            if (xdotool({QStringLiteral("getactivewindow")}) == window) {
+                // A window just mapped can lose the focus again to the window manager's own placing.
+                QThread::msleep(100);
+                if (xdotool({QStringLiteral("getactivewindow")}) == window) return true;
+            }
+            QThread::msleep(50);
+        } while (czas.elapsed() < timeoutMs);
+        return false;
     }
 
     // Presses keys in the window, with the focus given to it first:
@@ -208,6 +219,18 @@ public:
     // What the title bar's close button and Alt+F4 do: the window manager asks
     // the window to close.
     bool closeByWindowManager(const QString& window) const { return key(window, QStringLiteral("alt+F4")); }
+
+    // Closes the window through the window manager and waits until no
+    // window of that title shows; false when one is still there. Alt+F4
+    // goes once more when the window still shows after a while, for keys the
+    // window manager took while it was still settling a window just mapped:
+    // a window that refuses to close still refuses the second time.
+    bool closeAndWaitUntilGone(const QString& window, const QString& titleRegex, int timeoutMs = 10000) const {
+        if (!closeByWindowManager(window)) return false;
+        if (waitForNoWindow(titleRegex, 2000)) return true;
+        if (!windows(titleRegex).contains(window)) return false;  // another window of that title came
+        return closeByWindowManager(window) && waitForNoWindow(titleRegex, timeoutMs);
+    }
 
     // A picture of the whole screen, for looking at a failure (needs ImageMagick's import).
     bool screenshot(const QString& pngPath) const {
