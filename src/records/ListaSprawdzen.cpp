@@ -31,10 +31,11 @@ void TForm1::OnSelectLV2(int wiersz) {
     Wyniki = s->wyniki;
     const czujnikRecord c = czujnikWiersza(czujnik);
     WypelnijTabeleIWykres(c);
-    OcenSprawdzenie(c);
     platform::ChartModel& wykres = Chart1->model();
     wykres.bottomAxisTitle = c.jednostka;
     const QString jednostka = jednostkaBledow(c.jednostka);
     if (!jednostka.isEmpty()) wykres.leftAxisTitle = jednostka;
     Chart1->update();
+    // Last: a verdict that cannot be worked out stops here, with the chart already in this gauge's units.
+    OcenSprawdzenie(c);
 }

@@ -4,12 +4,14 @@
 #include "check/DataSprawdzenia.h"
 #include "check/Obliczenia.h"
 #include "check/Unit5.h"
+#include "platform/ChartWidget.h"
 #include "platform/Grids.h"
 #include "support/AppFixture.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -223,6 +225,31 @@ TEST_F(TableAndDeletion, NothingIsDeletedWithoutACheckAGaugeAYesOrAGoodFile) {
     EXPECT_EQ(okna.texts().last(), QStringLiteral("Nieprawidlowy format pliku sprawdze.tvr"));
     EXPECT_EQ(dane.read("sprawdze.tvr"), zly);
     EXPECT_EQ(Form1->ListView2->rowCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class LoadingACheck : public AppFixture {};
+
+TEST_F(LoadingACheck, AVerdictThatCannotBeWorkedOutLeavesTheChartInTheGaugesUnits) {
+    // An inch gauge whose requirement 1 is in force and empty, after a millimetre one.
+    dane.write("czujniki.tvr",
+               "[Baza czujnikow]\r\nkolumny;\r\n"
+               "0;A-1;Fabryka;mm;2;0,01;1;0,5;0,5;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;\r\n"
+               "1;C-1;Fabryka;cal;2;0,001;1;0,5;0,5;;100;75;;50;30;;;;;;;10000000000;");
+    dane.write("sprawdze.tvr", kPustaBaza + "\r\n" + rekord(0, "K1", "0;1;2;1;0;1;2;3;1;0") + "\r\n" +
+                                   rekord(1, "C1", "0;1;2;1;0;1;2;3;1;0"));
+    pokaz();
+    Form1->ListView1->selectRow(0);
+    Form1->ListView2->selectRow(0);
+    ASSERT_EQ(Form1->Chart1->model().bottomAxisTitle, QStringLiteral("mm"));
+    Form1->ListView1->selectRow(1);
+    Form1->ListView2->selectRow(0);
+    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: ?"));
+    EXPECT_EQ(Form1->Chart1->model().bottomAxisTitle, QStringLiteral("cal"));
+    EXPECT_EQ(Form1->Chart1->model().leftAxisTitle, QStringLiteral("1/100000 cala"));
 }
 
 }  // namespace
