@@ -138,7 +138,8 @@ bool syncFolder(const QString& folder) {
     if (!allowed(DiskForTest::Op::SyncFolder, folder)) return false;
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
+    // A file system that cannot sync a folder at all (some shares) has no more to give.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     return ::close(fd) == 0 && synced;
 }
 
