@@ -39,6 +39,10 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Memo6 = memo_[4];
     Memo7 = memo_[5];
     Memo8 = memo_[6];
+    Memo9 = memo_[7];
+    Memo9->setToolTip(QStringLiteral("W miejscu %1 świadectwo poda niespełnione wymagania z wynikami; bez niego "
+                                     "poda je w osobnym wierszu pod tekstem.")
+                          .arg(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
     Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
     Button1->setGeometry(kSzerokosc / 2 - 84, y + 4, 75, 25);
     Button1->setDefault(true);
