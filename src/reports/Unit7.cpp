@@ -75,10 +75,10 @@ ReportItem vLine(const QString& name, double x, double y1, double y2, Qt::PenSty
 // be set smaller down to kNajmniejszy points, and what still does not fit
 // above `dol` is cut and named in the preview's warning as `nazwa`.
 constexpr double kNajmniejszy = 8;
-void miejsce(ReportItem& i, double prawa, double dol, const QString& nazwa, bool mniejszy = true) {
+void miejsce(ReportItem& i, double prawa, double dol, const QString& nazwa) {
     i.maxWidth = prawa - i.box.left();
     i.clipHeight = dol - i.box.top();
-    i.maxHeight = mniejszy ? i.clipHeight : 0;
+    i.maxHeight = i.clipHeight;
     i.minPoints = kNajmniejszy;
     i.cutName = nazwa;
 }
@@ -138,7 +138,7 @@ constexpr UkladTabeli tabelaSwiadectwa() {
 }
 constexpr UkladTabeli kTabelaSwiadectwa = tabelaSwiadectwa();
 
-// The text blocks' right edge and the columns' rules, where a cell ends.
+// The columns' rules, where a cell's text ends.
 constexpr double kLiniaWynikow = 76.9, kLiniaWymagan = 99.6, kLiniaUwag = 122.9;
 
 void ustawLinie(ReportItem& i, double y) { i.box.moveTop(y - kGrubosc / 2); }

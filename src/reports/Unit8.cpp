@@ -14,6 +14,7 @@ namespace {
 constexpr int kSzerokosc = 520;
 constexpr int kWysokoscMemo = 57;
 constexpr int kOdstep = 64;
+constexpr int kLewaMemo = 144;
 }  // namespace
 
 TForm8::TForm8(QWidget* parent) : QDialog(parent) {
@@ -25,10 +26,16 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     int y = 8;
     for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
         const reports::PoleSwiadectwa& p = reports::kPolaSwiadectwa[k];
-        platform::makeLabel(this, QString::fromUtf8(p.podpis), 8, y + 2);
+        QLabel* podpis = platform::makeLabel(this, QString::fromUtf8(p.podpis), 8, y + 2);
+        // A caption longer than its column wraps beside its memo rather than run under it.
+        if (podpis->width() > kLewaMemo - 12) {
+            podpis->setWordWrap(true);
+            podpis->setFixedWidth(kLewaMemo - 12);
+            podpis->setFixedHeight(podpis->heightForWidth(kLewaMemo - 12));
+        }
         auto* edycja = new QPlainTextEdit(zapisane_[k], this);
         edycja->setObjectName(QString::fromLatin1(p.memo));
-        edycja->setGeometry(144, y, kSzerokosc - 152, kWysokoscMemo);
+        edycja->setGeometry(kLewaMemo, y, kSzerokosc - kLewaMemo - 8, kWysokoscMemo);
         memo_[k] = edycja;
         y += kOdstep;
     }

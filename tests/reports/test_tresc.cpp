@@ -34,6 +34,10 @@ TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
     }
     EXPECT_TRUE(Form8->Memo6->toPlainText().contains(q("świadectwo wzorcowania")));
     EXPECT_TRUE(Form8->Memo9->toPlainText().contains(q("[niespełnione]")));
+    // No caption runs under a memo, the longest one wrapping beside its own.
+    for (const QLabel* l : Form8->findChildren<QLabel*>())
+        for (const auto& [memo, podpis] : pola)
+            EXPECT_FALSE(l->geometry().intersects(memo->geometry())) << l->text().toStdString() << " / " << podpis;
     EXPECT_EQ(Form8->Button1->text(), q("&Zapisz"));
     EXPECT_EQ(Form8->Button2->text(), q("&Anuluj"));
 }
