@@ -331,6 +331,7 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
         double prawa, dol;
         const char* nazwa;
     } pola[] = {
+        {"QRSysData1", 65.6 - kOdstep, 25.5 - kGrubosc / 2, "Data wydania"},
         {"QRLabel6", kDoRamki, 25.5 - kGrubosc / 2, "Numer raportu"},
         // Under the chart, where the certificate prints it.
         {"QRLabel4", 186.5 - kOdstep, 103.7, "Data wykonania wzorcowania"},
