@@ -102,6 +102,9 @@ public:
         if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
         showMaximized();
         activateWindow();
+        // The form the preview opens on tells its warning as a form switched to does.
+        if (!document_.warning.isEmpty() && ostrzezone_.insert(wariant_ ? wariant_->currentIndex() : 0).second)
+            ShowWarning(document_.warning);
         loop_.exec();
     }
 

@@ -62,11 +62,12 @@ QRectF textRect(const ReportItem& item, const QString& text, const QSizeF& band,
     for (;;) {
         const QFontMetricsF fm(font, &measureDevice());
         const QRectF r = fm.boundingRect(QRectF(0, 0, maxWidth * perMm, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
-        if (tooWide) *tooWide = r.width() / perMm > maxWidth;
+        const bool wide = r.width() / perMm > maxWidth;
+        if (tooWide) *tooWide = wide;
         w = std::min(r.width() / perMm + kSlackMm, maxWidth);
         h = std::max(r.height(), fm.height()) / perMm;
         const double smaller = font.pointSizeF() - 0.5;
-        if (item.maxHeight <= 0 || h <= item.maxHeight || smaller < kSmallestReportPoints) break;
+        if (item.maxHeight <= 0 || (h <= item.maxHeight && !wide) || smaller < item.minPoints) break;
         font.setPointSizeF(smaller);
     }
     const double left = item.centreX >= 0 ? item.centreX - w / 2 : item.box.left();
@@ -145,6 +146,13 @@ std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& 
         if (!covered) seen.push_back(out[k]);
     }
     return seen;
+}
+
+QStringList cutItems(const ReportBand& band, const QDate& today) {
+    QStringList out;
+    for (const PlacedReportItem& p : layoutReport(band, today))
+        if (p.cut) out << band.items[p.item].cutName;
+    return out;
 }
 
 void paintReport(QPainter& painter, const ReportBand& band, const QDate& today) {

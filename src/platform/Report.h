@@ -34,9 +34,11 @@ struct ReportItem {
     double centreX = -1;
     QString text;  // a memo's lines are separated by '\n'
     QFont font;    // point-sized
-    // A text that wraps to more than this height (mm) is set smaller, down
-    // to kSmallestReportPoints, so that it keeps to its place; 0: no limit.
+    // A text that wraps to more than this height (mm), or holds a word too
+    // wide for its width, is set smaller, down to minPoints, so that it keeps
+    // to its place; 0: no limit.
     double maxHeight = 0;
+    double minPoints = kSmallestReportPoints;
     // A text that wraps to more than this height (mm) keeps only the whole
     // lines that fit, so it never runs into the item below; 0: no limit.
     double clipHeight = 0;
@@ -44,6 +46,8 @@ struct ReportItem {
     // the band's edge, a word too long for it broken, so that it never runs
     // into the item beside it; 0: no limit.
     double maxWidth = 0;
+    // Names the item in the preview's warning when its text was cut.
+    QString cutName;
     Qt::PenStyle pen = Qt::SolidLine;
     bool enabled = true;
     std::shared_ptr<ChartModel> chart;  // kind Chart
@@ -68,6 +72,9 @@ struct PlacedReportItem {
 // Only the enabled items; text items sized to their text, wrapped at the
 // band's right edge (a centred one within the band on both sides).
 std::vector<PlacedReportItem> layoutReport(const ReportBand& band, const QDate& today);
+
+// The cutName of every item whose text layoutReport cut, in the band's order.
+QStringList cutItems(const ReportBand& band, const QDate& today);
 
 // Paints the band with its top left corner at the painter's origin; the
 // device's resolution turns millimetres into its units.

@@ -73,17 +73,9 @@ void TForm1::WypelnijRaport() {
         for (const WymaganieParametru& w : kWymaganiaParametrow)
             if (c.czekboksy.mid(w.znak - 1, 1) != QLatin1String("1")) wyniki[w.parametr] = QStringLiteral("-");
     }
-    const QString wymagania[11] = {c.naciskOd + QStringLiteral(" - ") + c.naciskDo,
-                                   c.rozrzutNacisku,
-                                   c.histerezaNacisku,
-                                   c.zmianaWskazan,
-                                   c.rozrzutWskazan,
-                                   c.histereza,
-                                   c.bladPelnyZakres,
-                                   c.blad2Obr,
-                                   c.blad1Obr,
-                                   c.blad05Obr,
-                                   c.blad01Obr};
+    const std::array<QString, 11> wymagania = reports::wymaganiaRaportu(c);
+    // The certificate states the verdict of these figures; none without a gauge.
+    r.Ocena = wiersz >= 0 ? reports::ocenaSwiadectwa(c, Wyniki, Parametry) : reports::OcenaSwiadectwa{};
     for (int k = 0; k < 11; ++k) {
         r.Caption(QStringLiteral("QRLabel%1").arg(28 + k)) = wyniki[k];
         r.Caption(QStringLiteral("QRLabel%1").arg(39 + k)) = wymagania[k];

@@ -18,6 +18,8 @@ const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa = {{
     {"Memo6", "Spójność pomiarowa", "QRMemo17"},
     {"Memo7", "Niepewność pomiaru", "QRMemo18"},
     {"Memo8", "Zgodność z wymaganiami", "QRMemo19"},
+    // The same block: the certificate prints one statement or the other.
+    {"Memo9", "Niezgodność z wymaganiami", "QRMemo19"},
 }};
 
 TekstySwiadectwa przykladoweTekstySwiadectwa() {
@@ -33,6 +35,7 @@ TekstySwiadectwa przykladoweTekstySwiadectwa() {
         "pomiarową z państwowym wzorcem jednostki długości.",
         "Niepewność rozszerzona: U = ........ przy współczynniku rozszerzenia k = 2 i poziomie ufności około 95 %.",
         "Czujnik spełnia wymagania podane w tabeli wyników w zakresie sprawdzonych parametrów.",
+        "Czujnik nie spełnia wymagań podanych w tabeli wyników w zakresie: [niespełnione].",
     };
     TekstySwiadectwa out;
     for (int k = 0; k < kLiczbaTekstow; ++k) out[k] = QString::fromUtf8(teksty[k]);
@@ -117,8 +120,12 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwi
         wczytane[k] = *tekst;
         jest[k] = true;
     }
-    for (bool b : jest)
-        if (!b) return OdczytSwiadectwa::ZlyFormat;
+    const TekstySwiadectwa przyklady = przykladoweTekstySwiadectwa();
+    for (int k = 0; k < kLiczbaTekstow; ++k) {
+        if (jest[k]) continue;
+        if (k < kTekstyWymagane) return OdczytSwiadectwa::ZlyFormat;
+        wczytane[k] = przyklady[k];
+    }
     teksty = wczytane;
     return OdczytSwiadectwa::Wczytano;
 }

@@ -3,10 +3,12 @@
 // folder across runs of the program.
 //
 // The file: line 1 "[Tresc swiadectwa]", line 2 the column line, then one
-// line "<memo>;<text>;" for each of the seven texts, Windows-1250, CR LF. A
+// line "<memo>;<text>;" for each of the eight texts, Windows-1250, CR LF. A
 // text may hold line ends and ";", which would end its line and its field, so
 // it is stored escaped: "\n" is a line end (LF), "\r" a CR, "\s" a ";" and
 // "\\" the backslash itself; no other character follows a backslash.
+// A file written before the text of non-compliance was added holds only the
+// first seven; it reads as valid, that text taking its sample wording.
 
 #include <QByteArray>
 #include <QList>
@@ -21,9 +23,17 @@ inline constexpr char kPlikSwiadectwa[] = "swiadect.tvr";
 inline constexpr char kNaglowekSwiadectwa[] = "[Tresc swiadectwa]";
 inline constexpr char kKolumnySwiadectwa[] = "Pole;Tekst;";
 
-inline constexpr int kLiczbaTekstow = 7;
-// In the order of the certificate's headings.
+inline constexpr int kLiczbaTekstow = 8;
+// In the order of the certificate's headings; the two statements of
+// conformity last, one of which the certificate prints after its verdict.
 using TekstySwiadectwa = std::array<QString, kLiczbaTekstow>;
+inline constexpr int kZgodnosc = 6;
+inline constexpr int kNiezgodnosc = 7;
+// Texts a file must hold; those after them may be missing from an older file.
+inline constexpr int kTekstyWymagane = 7;
+// In the text of non-compliance: where the certificate names the failed
+// requirements (they follow the text on a line of their own when it lacks it).
+inline constexpr char kMiejsceNiespelnionych[] = "[niespełnione]";
 
 // One text: its memo in the texts dialog, the memo's label (UTF-8) and the
 // certificate's text block it is printed in.
@@ -51,8 +61,9 @@ enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
 
 // The texts of a file's lines, each without its LF (a CR left at its end is
 // dropped). ZlyFormat for a header other than kNaglowekSwiadectwa, a text
-// that is missing, repeated, of an unknown memo or badly escaped; `teksty` is
-// changed only when all seven were read.
+// that is missing (but for the ones after kTekstyWymagane, which take their
+// sample wording), repeated, of an unknown memo or badly escaped; `teksty` is
+// changed only when the file was read whole.
 OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty);
 // The same from a file's bytes (CR LF or LF).
 OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty);

@@ -1,7 +1,9 @@
 #include "reports/Unit7.h"
 
+#include "check/Ocena.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Look.h"
 #include "reports/NazwaPliku.h"
 #include "reports/Unit8.h"
@@ -69,6 +71,23 @@ ReportItem vLine(const QString& name, double x, double y1, double y2, Qt::PenSty
     return i;
 }
 
+// A variable text keeps to its room: it wraps within it up to `prawa`, may
+// be set smaller down to kNajmniejszy points, and what still does not fit
+// above `dol` is cut and named in the preview's warning as `nazwa`.
+constexpr double kNajmniejszy = 8;
+void miejsce(ReportItem& i, double prawa, double dol, const QString& nazwa) {
+    i.maxWidth = prawa - i.box.left();
+    i.clipHeight = dol - i.box.top();
+    i.maxHeight = i.clipHeight;
+    i.minPoints = kNajmniejszy;
+    i.cutName = nazwa;
+}
+
+// The gap a text keeps from the item beside it, beyond its own slack.
+constexpr double kOdstep = 1.0;
+// The right edge of a text that may reach the frame.
+constexpr double kDoRamki = 190.0 - 1.0;
+
 const char* const kNazwyWierszy[11] = {
     "Nacisk pomiarowy - wartość maksymalna [N]",
     "Zakres rozrzutu wartości nacisku [N]",
@@ -82,8 +101,79 @@ const char* const kNazwyWierszy[11] = {
     "Błąd dla 0,5 obrotu",
     "Błąd dla 0,1 obrotu",
 };
-constexpr double kWiersze[11] = {172.0, 178.3, 184.7, 191.0, 197.4, 203.7, 210.1, 216.4, 222.8, 229.1, 235.5};
-constexpr double kKropkowane[10] = {177.4, 183.5, 189.8, 196.2, 202.5, 209.2, 215.5, 221.9, 228.2, 234.3};
+// Where the results table and its heading lie, in mm from the band's top.
+struct UkladTabeli {
+    double naglowek;        // "WYNIKI ..."
+    double jednostka;       // the unit line beside it
+    double gora;            // the rule above the column headings
+    double podpisy;         // the column headings
+    double podPodpisami;    // the rule under them
+    double wiersze[11];     // the rows' texts
+    double kropkowane[10];  // the dotted rules between the rows
+    double dol;             // the rule under the last row
+};
+
+constexpr UkladTabeli kTabelaRaportu = {
+    158.8,
+    158.2,
+    164.3,
+    165.6,
+    170.1,
+    {172.0, 178.3, 184.7, 191.0, 197.4, 203.7, 210.1, 216.4, 222.8, 229.1, 235.5},
+    {177.4, 183.5, 189.8, 196.2, 202.5, 209.2, 215.5, 221.9, 228.2, 234.3},
+    240.5,
+};
+
+// The certificate's table: higher up and its rows closer, so that the stamp
+// and the signature get their room on the same page.
+constexpr double kSwGora = 154.0;
+constexpr double kSwPodPodpisami = kSwGora + 5.5;
+constexpr double kSwWiersz = 5.45;
+constexpr double kSwOdLinii = 0.8;
+constexpr UkladTabeli tabelaSwiadectwa() {
+    UkladTabeli u{149.0, 148.4, kSwGora, kSwGora + 0.9, kSwPodPodpisami, {}, {}, kSwPodPodpisami + 11 * kSwWiersz};
+    for (int k = 0; k < 11; ++k) u.wiersze[k] = kSwPodPodpisami + kSwOdLinii + k * kSwWiersz;
+    for (int k = 0; k < 10; ++k) u.kropkowane[k] = kSwPodPodpisami + (k + 1) * kSwWiersz;
+    return u;
+}
+constexpr UkladTabeli kTabelaSwiadectwa = tabelaSwiadectwa();
+
+// The columns' rules, where a cell's text ends.
+constexpr double kLiniaWynikow = 76.9, kLiniaWymagan = 99.6, kLiniaUwag = 122.9;
+
+void ustawLinie(ReportItem& i, double y) { i.box.moveTop(y - kGrubosc / 2); }
+
+// Puts the table's items where `u` says and gives each cell the room of its row.
+void ulozTabele(platform::ReportBand& b, const UkladTabeli& u) {
+    b.item(q("QRLabel10")).box.moveTop(u.naglowek);
+    ReportItem& jednostka = b.item(q("QRLabel65"));
+    jednostka.box.moveTop(u.jednostka);
+    miejsce(jednostka, kDoRamki, u.gora - kGrubosc / 2, q("Jednostka wymagań i błędów"));
+    ustawLinie(b.item(q("TabelaGora")), u.gora);
+    ustawLinie(b.item(q("TabelaNaglowki")), u.podPodpisami);
+    ustawLinie(b.item(q("TabelaDol")), u.dol);
+    for (int k = 0; k < 10; ++k) ustawLinie(b.item(q("TabelaWiersz%1").arg(k + 1)), u.kropkowane[k]);
+    for (const char* pion : {"TabelaLewa", "TabelaPrawa", "TabelaWyniki", "TabelaWymagania", "TabelaUwagi"}) {
+        QRectF& r = b.item(q(pion)).box;
+        r.setTop(u.gora + 0.3);
+        r.setBottom(u.dol);
+    }
+    for (const char* podpis : {"TabelaNazwa", "TabelaWynik", "TabelaWymaganie", "TabelaUwaga"})
+        b.item(q(podpis)).box.moveTop(u.podpisy);
+    for (int k = 0; k < 11; ++k) {
+        const double dol = (k < 10 ? u.kropkowane[k] : u.dol) - kGrubosc / 2;
+        // The longest names are set a little smaller rather than cross the rule.
+        ReportItem& nazwa = b.item(q("Parametr%1").arg(k + 1));
+        nazwa.box.moveTop(u.wiersze[k]);
+        miejsce(nazwa, kLiniaWynikow - kGrubosc / 2 - kOdstep / 2, dol, q(kNazwyWierszy[k]));
+        ReportItem& wynik = b.item(q("QRLabel%1").arg(28 + k));
+        wynik.box.moveTop(u.wiersze[k]);
+        miejsce(wynik, kLiniaWymagan - kGrubosc / 2 - kOdstep / 2, dol, q("Wyniki: ") + q(kNazwyWierszy[k]));
+        ReportItem& wymaganie = b.item(q("QRLabel%1").arg(39 + k));
+        wymaganie.box.moveTop(u.wiersze[k]);
+        miejsce(wymaganie, kLiniaUwag - kGrubosc / 2 - kOdstep / 2, dol, q("Wymagania: ") + q(kNazwyWierszy[k]));
+    }
+}
 
 std::shared_ptr<platform::ChartModel> wykresRaportu() {
     auto m = std::make_shared<platform::ChartModel>();
@@ -126,8 +216,11 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
     {
         ReportItem naglowek = centred(q("QRLabel3"), 95.8, 2.1,
                                       "(nazwa, adres, email i nr telefonu organizacji wydającej świadectwo)", arial());
-        // A long header wraps within the frame and gets smaller rather than run into the title.
+        // A long header wraps within the frame and gets smaller, two lines at
+        // the most in the room above the title, and is cut there.
         naglowek.maxHeight = 8.5 - 2.1;
+        naglowek.clipHeight = naglowek.maxHeight;
+        naglowek.cutName = q("Nagłówek organizacji (zmienne.tvr)");
         it.push_back(naglowek);
     }
     it.push_back(centred(q("QRLabel1"), 94.9, 8.5, "ŚWIADECTWO WZORCOWANIA", arial(18, true)));
@@ -177,8 +270,7 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
     it.push_back(hLine(q("TabelaGora"), 164.3, 4.0, 186.5));
     it.push_back(hLine(q("TabelaNaglowki"), 170.1, 4.0, 186.5));
     it.push_back(hLine(q("TabelaDol"), 240.5, 4.0, 186.5));
-    for (int k = 0; k < 10; ++k)
-        it.push_back(hLine(q("TabelaWiersz%1").arg(k + 1), kKropkowane[k], 4.0, 186.5, Qt::DotLine));
+    for (int k = 0; k < 10; ++k) it.push_back(hLine(q("TabelaWiersz%1").arg(k + 1), 0, 4.0, 186.5, Qt::DotLine));
     it.push_back(vLine(q("TabelaLewa"), 4.1, 164.6, 240.5, Qt::SolidLine));
     it.push_back(vLine(q("TabelaPrawa"), 186.7, 164.6, 240.5, Qt::SolidLine));
     it.push_back(vLine(q("TabelaWyniki"), 76.9, 164.6, 240.5, Qt::DotLine));
@@ -189,9 +281,9 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
     it.push_back(label(q("TabelaWymaganie"), 101.6, 165.6, "Wymagania"));
     it.push_back(label(q("TabelaUwaga"), 150.3, 165.6, "Uwagi"));
     for (int k = 0; k < 11; ++k) {
-        it.push_back(label(q("Parametr%1").arg(k + 1), 6.3, kWiersze[k], kNazwyWierszy[k]));
-        it.push_back(label(q("QRLabel%1").arg(28 + k), 82.5, kWiersze[k], "(brak)"));
-        it.push_back(label(q("QRLabel%1").arg(39 + k), 105.8, kWiersze[k], "(brak)"));
+        it.push_back(label(q("Parametr%1").arg(k + 1), 6.3, 0, kNazwyWierszy[k]));
+        it.push_back(label(q("QRLabel%1").arg(28 + k), 82.5, 0, "(brak)"));
+        it.push_back(label(q("QRLabel%1").arg(39 + k), 105.8, 0, "(brak)"));
     }
 
     // Identification of the gauge and the check.
@@ -230,6 +322,28 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
         stopka.font = arial(8);
         it.push_back(stopka);
     }
+
+    ulozTabele(Band, kTabelaRaportu);
+    // The control report's values, each up to the next item on its line and
+    // above the next line.
+    const struct {
+        const char* wartosc;
+        double prawa, dol;
+        const char* nazwa;
+    } pola[] = {
+        {"QRSysData1", 65.6 - kOdstep, 25.5 - kGrubosc / 2, "Data wydania"},
+        {"QRLabel6", kDoRamki, 25.5 - kGrubosc / 2, "Numer raportu"},
+        // Under the chart, where the certificate prints it.
+        {"QRLabel4", 186.5 - kOdstep, 103.7, "Data wykonania wzorcowania"},
+        {"QRLabel60", 99.5 - kOdstep, 251.1, "Numer ewidencyjny"},
+        {"QRLabel61", 99.5 - kOdstep, 257.4, "Producent"},
+        {"QRLabel62", 99.5 - kOdstep, 263.8, "Zakres pomiarowy"},
+        {"QRLabel63", 99.5 - kOdstep, 275.4 - 1.0, "Jednostka"},
+        {"QRLabel64", kDoRamki, 251.1, "Działka elementarna"},
+        {"QRLabel59", kDoRamki, 257.4, "Data kontroli"},
+        {"QRLabel58", kDoRamki, 263.8, "Sprawdzający"},
+    };
+    for (const auto& p : pola) miejsce(Band.item(q(p.wartosc)), p.prawa, p.dol, q(p.nazwa));
 }
 
 namespace {
@@ -249,17 +363,26 @@ platform::PrintDocument strona(const platform::ReportBand& band, const QString& 
 platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
     // A copy: the preview shows the check as it was when it opened.
     const platform::ReportBand band = Band;
-    platform::PrintDocument d = strona(band, pdfFileName);
-    d.variants = QStringList{q("Raport kontroli"), q("Świadectwo wzorcowania")};
-    const auto wariant = [band, pdfFileName](int i) {
-        if (i != reports::kSwiadectwo) return strona(band, pdfFileName);
+    const reports::OcenaSwiadectwa ocena = Ocena;
+    const auto wariant = [band, ocena, pdfFileName](int i) {
+        if (i != reports::kSwiadectwo) {
+            platform::PrintDocument r = strona(band, pdfFileName);
+            const QStringList obciete = platform::cutItems(band, QDate::currentDate());
+            if (!obciete.isEmpty())
+                r.warning = q("Tekst nie mieści się w swoim miejscu na raporcie i został obcięty: %1.")
+                                .arg(obciete.join(QStringLiteral(", ")));
+            return r;
+        }
         QStringList obciete;
-        platform::PrintDocument s = strona(reports::swiadectwo(band, Form8->ZapisaneTeksty(), &obciete), pdfFileName);
+        platform::PrintDocument s =
+            strona(reports::swiadectwo(band, Form8->ZapisaneTeksty(), ocena, &obciete), pdfFileName);
         if (!obciete.isEmpty())
             s.warning = q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
                             .arg(obciete.join(QStringLiteral(", ")));
         return s;
     };
+    platform::PrintDocument d = wariant(reports::kRaportKontroli);
+    d.variants = QStringList{q("Raport kontroli"), q("Świadectwo wzorcowania")};
     d.variant = wariant;
     d.commands.push_back({q("Treść świadectwa…"), [] { Form8->Edytuj(); }});
     return d;
@@ -306,6 +429,57 @@ std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki
     return out;
 }
 
+std::array<QString, 11> wymaganiaRaportu(const czujnikRecord& c) {
+    return {c.naciskOd + QStringLiteral(" - ") + c.naciskDo,
+            c.rozrzutNacisku,
+            c.histerezaNacisku,
+            c.zmianaWskazan,
+            c.rozrzutWskazan,
+            c.histereza,
+            c.bladPelnyZakres,
+            c.blad2Obr,
+            c.blad1Obr,
+            c.blad05Obr,
+            c.blad01Obr};
+}
+
+OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry) {
+    OcenaSwiadectwa o;
+    try {
+        o.werdykt = spelniaWymagania(czujnik, wyniki, parametry) ? OcenaSwiadectwa::Werdykt::Spelnia
+                                                                 : OcenaSwiadectwa::Werdykt::NieSpelnia;
+    } catch (const platform::Exception&) {
+        // A requirement that cannot be read: no verdict, no statement.
+        return o;
+    }
+    if (o.werdykt == OcenaSwiadectwa::Werdykt::Spelnia) return o;
+    // Each requirement in force held alone to the same verdict, so the names
+    // can never disagree with it. The verdict read every flag, so czekboksy
+    // is long enough for all of them.
+    const std::array<QString, 11> wynik = wynikiRaportu(parametry, wyniki);
+    const std::array<QString, 11> wymaganie = wymaganiaRaportu(czujnik);
+    for (int wiersz = 0; wiersz < 11; ++wiersz) {
+        int znak = wiersz - 4;  // rows 6 to 11: requirements 1 to 6
+        for (const WymaganieParametru& w : kWymaganiaParametrow)
+            if (w.parametr == wiersz) znak = w.znak;
+        if (!wymaganieWlaczone(czujnik.czekboksy, znak)) continue;
+        czujnikRecord jedno = czujnik;
+        jedno.czekboksy = QString(11, QLatin1Char('0'));
+        jedno.czekboksy[znak - 1] = QLatin1Char('1');
+        if (!spelniaWymagania(jedno, wyniki, parametry))
+            o.niespelnione
+                << q("%1: %2 (wymaganie: %3)").arg(q(kNazwyWierszy[wiersz]), wynik[wiersz], wymaganie[wiersz]);
+    }
+    return o;
+}
+
+QString tekstNiezgodnosci(const QString& tekst, const QStringList& niespelnione) {
+    const QString lista = niespelnione.join(QStringLiteral("; "));
+    const QString miejsce = q(kMiejsceNiespelnionych);
+    if (tekst.contains(miejsce)) return QString(tekst).replace(miejsce, lista);
+    return tekst.isEmpty() ? lista : tekst + QLatin1Char('\n') + lista;
+}
+
 namespace {
 
 // The gauge's identification in the object's section of the certificate:
@@ -320,6 +494,9 @@ struct PozycjaIdentyfikacji {
 // one line of text, and leaves a gap above the next heading as they do.
 constexpr double kWierszIdentyfikacji = 4.2;
 constexpr double kPierwszyWiersz = 27.5 + kWierszIdentyfikacji;
+// The line of the checker's name under the table, and the rule above the footer.
+constexpr double kWierszPodpisu = 4.0;
+constexpr double kLiniaStopki = 269.9;
 constexpr PozycjaIdentyfikacji kIdentyfikacjaNaSwiadectwie[] = {
     {"QRLabel50", "QRLabel60", "Numer ewidencyjny", 38.1, 72.0, kPierwszyWiersz, 110.0},
     {"QRLabel53", "QRLabel63", "Jednostka", 112.0, 131.1, kPierwszyWiersz, 186.5},
@@ -340,13 +517,15 @@ void raportKontroli(platform::ReportBand& band) {
 }
 
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
-                                QStringList* obciete) {
+                                const OcenaSwiadectwa& ocena, QStringList* obciete) {
     platform::ReportBand b = raport;
     b.item(q("QRChart1")).enabled = false;
     b.item(q("QRLabel1")).text = q("ŚWIADECTWO WZORCOWANIA");
     b.item(q("QRLabel10")).text = q("WYNIKI WZORCOWANIA");
     b.item(q("QRLabel5")).text = q("Numer świadectwa:");
     for (const char* on : kTylkoNaSwiadectwie) b.item(q(on)).enabled = true;
+    miejsce(b.item(q("QRLabel6")), 167.2 - kOdstep, 25.5 - kGrubosc / 2, q("Numer świadectwa"));
+    miejsce(b.item(q("QRLabel4")), kDoRamki, 103.7, q("Data wykonania wzorcowania"));
     // The signatures take the bottom of the page, where the control report
     // identifies the gauge: the certificate does so in its object's section,
     // under the first line of its text. The check's date and checker are
@@ -359,27 +538,48 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
         platform::ReportItem& wartosc = b.item(q(p.wartosc));
         wartosc.box.moveTopLeft(QPointF(p.lewaWartosci, p.gora));
         // One line up to the next column: a longer value is cut, not run into it.
-        wartosc.clipHeight = kWierszIdentyfikacji;
-        wartosc.maxWidth = p.prawa - p.lewaWartosci;
+        miejsce(wartosc, p.prawa, p.gora + kWierszIdentyfikacji, q(p.nazwa));
     }
-    // Each text reaches down to the next heading; the last one as far as the design's box.
-    const double dol[kLiczbaTekstow] = {
-        kIdentyfikacjaNaSwiadectwie[0].gora, 63.5, 82.5, 93.1, 124.9, 135.5, 135.5 + 21.4};
-    for (int k = 0; k < kLiczbaTekstow; ++k) {
+
+    ulozTabele(b, kTabelaSwiadectwa);
+    // Under the table the checker, then the room for the stamp and the
+    // signature above their captions, the footer at the frame.
+    const double wykonal = kTabelaSwiadectwa.dol + 3.4;
+    b.item(q("QRLabel8")).box.moveTop(wykonal);
+    platform::ReportItem& sprawdzajacy = b.item(q("QRLabel9"));
+    sprawdzajacy.box.moveTop(wykonal);
+    miejsce(sprawdzajacy, kDoRamki, wykonal + kWierszPodpisu, q("Wzorcowanie wykonał"));
+    const double podpisy = wykonal + kWierszPodpisu + kMiejsceNaPodpis + 0.35;
+    b.item(q("QRLabel23")).box.moveTop(podpisy);
+    b.item(q("QRMemo2")).box.moveTop(podpisy);
+    ustawLinie(b.item(q("QRShape4")), kLiniaStopki);
+    b.item(q("QRLabel24")).box.moveTop(kLiniaStopki + 1.0);
+
+    // Each text reaches down to the next heading; the statement of
+    // conformity as far as the table's heading.
+    const double dol[kTekstyWymagane] = {kIdentyfikacjaNaSwiadectwie[0].gora, 63.5, 82.5, 93.1, 124.9, 135.5,
+                                         kTabelaSwiadectwa.jednostka - 0.4};
+    for (int k = 0; k < kTekstyWymagane; ++k) {
         platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
         blok.text = teksty[k];
         blok.clipHeight = dol[k] - blok.box.top();
+        blok.cutName = q(kPolaSwiadectwa[k].podpis);
     }
-    if (obciete) {
-        for (const platform::PlacedReportItem& p : platform::layoutReport(b, QDate::currentDate())) {
-            if (!p.cut) continue;
-            const QString nazwa = b.items[p.item].name;
-            for (const PoleSwiadectwa& pole : kPolaSwiadectwa)
-                if (nazwa == q(pole.blok)) *obciete << q(pole.podpis);
-            for (const PozycjaIdentyfikacji& pole : kIdentyfikacjaNaSwiadectwie)
-                if (nazwa == q(pole.wartosc)) *obciete << q(pole.nazwa);
-        }
+    // The statement follows the verdict of the check; without one there is none.
+    platform::ReportItem& zgodnosc = b.item(q(kPolaSwiadectwa[kZgodnosc].blok));
+    switch (ocena.werdykt) {
+        case OcenaSwiadectwa::Werdykt::Spelnia:
+            break;
+        case OcenaSwiadectwa::Werdykt::NieSpelnia:
+            zgodnosc.text = tekstNiezgodnosci(teksty[kNiezgodnosc], ocena.niespelnione);
+            zgodnosc.cutName = q(kPolaSwiadectwa[kNiezgodnosc].podpis);
+            break;
+        case OcenaSwiadectwa::Werdykt::Brak:
+            zgodnosc.enabled = false;
+            b.item(q("QRMemo9")).enabled = false;
+            break;
     }
+    if (obciete) *obciete = platform::cutItems(b, QDate::currentDate());
     return b;
 }
 

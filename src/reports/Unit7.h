@@ -5,9 +5,26 @@
 
 #include "check/CheckTypes.h"
 #include "platform/Report.h"
+#include "register/BazaCzujnikow.h"
 #include "reports/TrescSwiadectwa.h"
 
 #include <QObject>
+
+namespace reports {
+
+// The verdict of the check on show, as the certificate states it.
+struct OcenaSwiadectwa {
+    // Brak: no verdict (no gauge, or a text of a requirement in force that
+    // cannot be read), and the certificate states nothing.
+    enum class Werdykt { Brak, Spelnia, NieSpelnia };
+    Werdykt werdykt = Werdykt::Brak;
+    // Each requirement not met: its row's name, the result and the requirement.
+    QStringList niespelnione;
+
+    bool operator==(const OcenaSwiadectwa& o) const { return werdykt == o.werdykt && niespelnione == o.niespelnione; }
+};
+
+}  // namespace reports
 
 class TQuickReport7 : public QObject {
     Q_OBJECT
@@ -23,6 +40,8 @@ public:
     QString& Caption(const QString& name) { return Band.item(name).text; }
     void SetEnabled(const QString& name, bool on) { Band.item(name).enabled = on; }
     platform::ChartModel& QRChart1() { return *Band.item(QStringLiteral("QRChart1")).chart; }
+    // The verdict the certificate states, set with the results table.
+    reports::OcenaSwiadectwa Ocena;
 
     // The page as a document: A4 portrait, 10 mm margins, the band at the
     // printable area's corner; "Zapisz PDF" offers pdfFileName. The control
@@ -46,6 +65,15 @@ void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchyl
 
 // The results column of the eleven rows: parameters, then the whole-number results.
 std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki);
+// The requirements column of the eleven rows, from the gauge.
+std::array<QString, 11> wymaganiaRaportu(const czujnikRecord& czujnik);
+
+// The verdict of spelniaWymagania, with the requirements not met named in
+// the order of the table's rows; Brak where it throws.
+OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry);
+// The lab's text of non-compliance with the requirements not met put in
+// place of kMiejsceNiespelnionych, or on a line of their own after it.
+QString tekstNiezgodnosci(const QString& tekst, const QStringList& niespelnione);
 
 // The variants of the report as the preview offers them.
 inline constexpr int kRaportKontroli = 0;
@@ -61,10 +89,15 @@ inline constexpr const char* kTylkoNaSwiadectwie[] = {"QRLabel7",  "QRLabel8", "
 void raportKontroli(platform::ReportBand& band);
 
 // The certificate made of a band filled for the control report: the design's
-// titles and signatures, the texts beside their headings (each cut at the
-// next heading), no chart. `obciete` gets the labels of the texts cut.
+// titles and signatures with room for the stamp and the signature, the texts
+// beside their headings (each cut at the next heading), the statement of
+// conformity that follows `ocena`, no chart. `obciete` gets the names of the
+// items cut.
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
-                                QStringList* obciete = nullptr);
+                                const OcenaSwiadectwa& ocena, QStringList* obciete = nullptr);
+
+// The least room left for the stamp and the signature above their captions, in mm.
+inline constexpr double kMiejsceNaPodpis = 30.0;
 
 // A document number as a file name: characters no file name may hold become '-'.
 QString nazwaPlikuRaportu(const QString& numer);

@@ -14,6 +14,7 @@ namespace {
 constexpr int kSzerokosc = 520;
 constexpr int kWysokoscMemo = 57;
 constexpr int kOdstep = 64;
+constexpr int kLewaMemo = 144;
 }  // namespace
 
 TForm8::TForm8(QWidget* parent) : QDialog(parent) {
@@ -25,10 +26,16 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     int y = 8;
     for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
         const reports::PoleSwiadectwa& p = reports::kPolaSwiadectwa[k];
-        platform::makeLabel(this, QString::fromUtf8(p.podpis), 8, y + 2);
+        QLabel* podpis = platform::makeLabel(this, QString::fromUtf8(p.podpis), 8, y + 2);
+        // A caption longer than its column wraps beside its memo rather than run under it.
+        if (podpis->width() > kLewaMemo - 12) {
+            podpis->setWordWrap(true);
+            podpis->setFixedWidth(kLewaMemo - 12);
+            podpis->setFixedHeight(podpis->heightForWidth(kLewaMemo - 12));
+        }
         auto* edycja = new QPlainTextEdit(zapisane_[k], this);
         edycja->setObjectName(QString::fromLatin1(p.memo));
-        edycja->setGeometry(144, y, kSzerokosc - 152, kWysokoscMemo);
+        edycja->setGeometry(kLewaMemo, y, kSzerokosc - kLewaMemo - 8, kWysokoscMemo);
         memo_[k] = edycja;
         y += kOdstep;
     }
@@ -39,6 +46,10 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Memo6 = memo_[4];
     Memo7 = memo_[5];
     Memo8 = memo_[6];
+    Memo9 = memo_[7];
+    Memo9->setToolTip(QStringLiteral("W miejscu %1 świadectwo poda niespełnione wymagania z wynikami; bez niego "
+                                     "poda je w osobnym wierszu pod tekstem.")
+                          .arg(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
     Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
     Button1->setGeometry(kSzerokosc / 2 - 84, y + 4, 75, 25);
     Button1->setDefault(true);

@@ -24,6 +24,7 @@ public:
     QPlainTextEdit* Memo6;  // Spójność pomiarowa
     QPlainTextEdit* Memo7;  // Niepewność pomiaru
     QPlainTextEdit* Memo8;  // Zgodność z wymaganiami
+    QPlainTextEdit* Memo9;  // Niezgodność z wymaganiami
     QPushButton* Button1;   // "&Zapisz": OK
     QPushButton* Button2;   // "&Anuluj": Cancel
 
@@ -41,7 +42,7 @@ private:
     // "&Zapisz": closes only once the texts are in the file.
     void Button1Click();
 
-    // Memo1 to Memo8, in the order of reports::kPolaSwiadectwa.
+    // Memo1 to Memo9, in the order of reports::kPolaSwiadectwa.
     std::array<QPlainTextEdit*, reports::kLiczbaTekstow> memo_{};
     reports::TekstySwiadectwa zapisane_;
     bool wczytane_ = false;

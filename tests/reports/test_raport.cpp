@@ -471,10 +471,13 @@ reports::TekstySwiadectwa tekstyProby() {
                                                          "Temperatura 20 °C",
                                                          "Głowica nr 123",
                                                          "U = 2 µm",
-                                                         "Spełnia wymagania"};
+                                                         "Spełnia wymagania",
+                                                         "Nie spełnia: [niespełnione]."};
     for (int k = 0; k < reports::kLiczbaTekstow; ++k) t[k] = q(teksty[k]);
     return t;
 }
+
+reports::OcenaSwiadectwa spelnia() { return {reports::OcenaSwiadectwa::Werdykt::Spelnia, {}}; }
 
 TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
     wybierz(0);
@@ -534,15 +537,17 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
         {"U = 2 µm", 38.1, 124.9},
         {"ZGODNOŚĆ", 4.2, 135.5},
         {"Spełnia wymagania", 38.1, 135.5},
-        {"WYNIKI WZORCOWANIA", 4.2, 158.8},
-        {"(jednostka wymagań i błędów: 1/1000 mm)", 76.2, 158.2},
-        {"Nacisk pomiarowy - wartość maksymalna [N]", 6.3, 172.0},
-        {"1,2", 82.5, 172.0},
-        {"0,4 - 1,5", 105.8, 172.0},
-        {"Wzorcowanie wykonał:", 4.2, 243.9},
-        {"Ewa Nowak", 44.5, 243.9},
-        {"Pieczęć laboratorium", 76.2, 250.3},
-        {"Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.", 46.6, 267.2},
+        // The table higher up and closer, to leave 3 cm for the stamp and the signature.
+        {"WYNIKI WZORCOWANIA", 4.2, 149.0},
+        {"(jednostka wymagań i błędów: 1/1000 mm)", 76.2, 148.4},
+        {"Nacisk pomiarowy - wartość maksymalna [N]", 6.3, 160.3},
+        {"1,2", 82.5, 160.3},
+        {"0,4 - 1,5", 105.8, 160.3},
+        {"Błąd dla 0,1 obrotu", 6.3, 214.8},
+        {"Wzorcowanie wykonał:", 4.2, 222.85},
+        {"Ewa Nowak", 44.5, 222.85},
+        {"Pieczęć laboratorium", 76.2, 257.2},
+        {"Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.", 46.6, 270.9},
     };
     for (const Pozycja& p : lewe) {
         std::optional<Fragment> f;
@@ -622,7 +627,7 @@ TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
         // The last block wraps within the band, above "WYNIKI WZORCOWANIA".
         if (f.text.startsWith(q("słowo"))) {
             EXPECT_LT(f.right, 190.0) << f.text.toStdString();
-            EXPECT_LT(f.top, 158.8 - 3.5) << f.text.toStdString();
+            EXPECT_LT(f.top, 149.0 - 3.5) << f.text.toStdString();
         }
     }
     EXPECT_TRUE(znajdz(strona, q("DATA WYKONANIA")));
@@ -639,7 +644,9 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
     const std::string bezSpacji(60, '7');
     const Przypadek przypadki[] = {
         {"QRLabel60", "DK/0001/2026/ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Numer ewidencyjny", 110.0},
-        {"QRLabel61", "Zakłady Przyrządów Pomiarowych i Narzędzi Kontrolnych w Ząbkach, Oddział Produkcji Czujników",
+        {"QRLabel61",
+         "Zakłady Przyrządów Pomiarowych i Narzędzi Kontrolnych w Ząbkach, Oddział Produkcji Czujników Zegarowych "
+         "i Głowic Mikrometrycznych",
          "Producent", 186.5},
         {"QRLabel64", bezSpacji.c_str(), "Działka elementarna", 186.5},
     };
@@ -648,7 +655,7 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
         platform::ReportBand raport = QuickReport7->Band;
         raport.item(q(p.wartosc)).text = q(p.tekst);
         QStringList obciete;
-        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), &obciete);
+        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), spelnia(), &obciete);
         EXPECT_EQ(obciete, QStringList{q(p.nazwa)});
         for (const platform::PlacedReportItem& placed : platform::layoutReport(s, QDate(2026, 12, 12))) {
             if (s.items[placed.item].name != q(p.wartosc)) continue;
@@ -663,7 +670,7 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
     }
     // Only the values that do not fit: short ones are whole.
     QStringList obciete;
-    reports::swiadectwo(QuickReport7->Band, tekstyProby(), &obciete);
+    reports::swiadectwo(QuickReport7->Band, tekstyProby(), spelnia(), &obciete);
     EXPECT_TRUE(obciete.isEmpty());
 }
 
@@ -710,6 +717,298 @@ TEST_F(Report, PreviewSwitchesToTheCertificateAndEditsItsTexts) {
     ASSERT_EQ(okna.previews.size(), 1u);
     EXPECT_TRUE(dane.read("swiadect.tvr").contains("Memo8;Zgodny\\s z wymaganiami;\r\n"));
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+}
+
+bool jestTekstem(const platform::ReportItem& i) {
+    return i.kind == platform::ReportItemKind::Label || i.kind == platform::ReportItemKind::Memo ||
+           i.kind == platform::ReportItemKind::SystemDate;
+}
+
+// The pairs of items printed over one another, a text being one of them
+// (the table's rules cross by design), and the texts that leave the frame.
+QStringList nachodzace(const platform::ReportBand& b) {
+    const std::vector<platform::PlacedReportItem> p = platform::layoutReport(b, QDate(2026, 12, 12));
+    const QRectF wnetrze = b.find(q("QRShape1"))->box.adjusted(0.5, 0.5, -0.5, -0.5);
+    QStringList out;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const platform::ReportItem& x = b.items[p[i].item];
+        if (x.name == q("QRShape1")) continue;
+        if (jestTekstem(x) && !wnetrze.contains(p[i].rect)) out << x.name + q(" / ramka");
+        for (size_t j = i + 1; j < p.size(); ++j) {
+            const platform::ReportItem& y = b.items[p[j].item];
+            if (y.name == q("QRShape1") || (!jestTekstem(x) && !jestTekstem(y))) continue;
+            const QRectF wspolne = p[i].rect.intersected(p[j].rect);
+            if (wspolne.width() > 0.01 && wspolne.height() > 0.01) out << x.name + q(" / ") + y.name;
+        }
+    }
+    return out;
+}
+
+// Every word the PDF holds outside `pomin` (the chart, which draws its own
+// labels), as boxes in mm.
+struct Slowo {
+    QString tekst;
+    QRectF box;
+};
+std::vector<Slowo> slowaPdf(const QString& pdf, const QRectF& pomin) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    std::vector<Slowo> out;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF r(QPointF(m.captured(1).toDouble() * mm - 10, m.captured(2).toDouble() * mm - 10),
+                       QPointF(m.captured(3).toDouble() * mm - 10, m.captured(4).toDouble() * mm - 10));
+        if (!pomin.intersects(r)) out.push_back({m.captured(5), r});
+    }
+    return out;
+}
+
+// Overlaps of more than a hair between words of the PDF: the lines of one
+// text touch, those of two texts printed over each other do not.
+QStringList nachodzaceSlowa(const std::vector<Slowo>& slowa) {
+    QStringList out;
+    for (size_t i = 0; i < slowa.size(); ++i)
+        for (size_t j = i + 1; j < slowa.size(); ++j) {
+            const QRectF w = slowa[i].box.intersected(slowa[j].box);
+            if (w.width() > 0.3 && w.height() > 0.3) out << slowa[i].tekst + q(" / ") + slowa[j].tekst;
+        }
+    return out;
+}
+
+// A text of n characters of words and one very long one, wide letters and Polish ones.
+QString najdluzszy(int n) {
+    QString t = QString(40, QLatin1Char('W')) + QLatin1Char(' ');
+    while (t.size() < n) t += q("Zakład Ąęż Mmm 1234567,89 ");
+    return t.left(n);
+}
+
+// Every text item of the report the program fills, and the certificate's texts.
+const char* const kPolaZmienne[] = {"QRLabel6",  "QRLabel4",  "QRLabel9",  "QRLabel58", "QRLabel59", "QRLabel60",
+                                    "QRLabel61", "QRLabel62", "QRLabel63", "QRLabel64", "QRLabel65"};
+
+// A normal check and one whose every text is at its longest (255 characters
+// a field, the header's 4095): on the control report and on the
+// certificate, no item is printed over another, in the layout or in the PDF,
+// and the preview names exactly the items that were cut.
+TEST_F(Report, NoItemPrintsOverAnotherEvenWithEveryTextAtItsLongest) {
+    for (const bool najdluzsze : {false, true}) {
+        SCOPED_TRACE(najdluzsze ? "longest" : "normal");
+        if (najdluzsze) {
+            dane.write("zmienne.tvr", reports::zaszyfrujNaglowek(najdluzszy(4095)) + "\r\n");
+            reports::TekstySwiadectwa t;
+            for (QString& x : t) x = najdluzszy(1000);
+            dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
+        }
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        wybierz(0);
+        okna.previews.clear();
+        okna.messages.clear();
+        Form1->Button5->click();
+        ASSERT_EQ(okna.previews.size(), 1u);
+        if (najdluzsze) {
+            for (const char* pole : kPolaZmienne) QuickReport7->Caption(q(pole)) = najdluzszy(255);
+            for (int k = 28; k <= 49; ++k) QuickReport7->Caption(q("QRLabel%1").arg(k)) = najdluzszy(255);
+        }
+        const platform::PrintDocument d = QuickReport7->Document(q("raport"));
+        const platform::ReportBand& raport = QuickReport7->Band;
+        const platform::ReportBand swiad = reports::swiadectwo(raport, Form8->ZapisaneTeksty(), QuickReport7->Ocena);
+        const QRectF wykres = raport.find(q("QRChart1"))->box;
+        for (const auto& [nazwa, band, dokument, pomin] :
+             {std::tuple{"report", raport, d, wykres},
+              std::tuple{"certificate", swiad, d.variant(reports::kSwiadectwo), QRectF()}}) {
+            SCOPED_TRACE(nazwa);
+            EXPECT_TRUE(nachodzace(band).isEmpty()) << nachodzace(band).join(", ").toStdString();
+            const QString plik = katalog.filePath(QStringLiteral("najdluzszy%1.pdf").arg(++pdfow));
+            ASSERT_TRUE(platform::writePdf(dokument, plik));
+            const std::vector<Slowo> slowa = slowaPdf(plik, pomin);
+            EXPECT_GT(slowa.size(), 100u);
+            EXPECT_TRUE(nachodzaceSlowa(slowa).isEmpty()) << nachodzaceSlowa(slowa).join(", ").toStdString();
+
+            // The warning names every item whose text was cut, and only those.
+            QStringList obciete;
+            for (const platform::PlacedReportItem& p : platform::layoutReport(band, QDate::currentDate()))
+                if (p.cut) obciete << band.items[p.item].cutName;
+            if (!najdluzsze) {
+                EXPECT_TRUE(obciete.isEmpty()) << obciete.join(", ").toStdString();
+                EXPECT_TRUE(dokument.warning.isEmpty()) << dokument.warning.toStdString();
+                continue;
+            }
+            ASSERT_FALSE(dokument.warning.isEmpty());
+            for (const QString& n : obciete) {
+                EXPECT_FALSE(n.isEmpty());
+                EXPECT_TRUE(dokument.warning.contains(n)) << n.toStdString();
+            }
+            EXPECT_TRUE(dokument.warning.endsWith(obciete.join(", ") + q(".")));
+        }
+        if (najdluzsze) {
+            const QStringList raportu = platform::cutItems(raport, QDate::currentDate());
+            for (const char* n : {"Nagłówek organizacji (zmienne.tvr)", "Numer raportu", "Numer ewidencyjny",
+                                  "Producent", "Zakres pomiarowy", "Jednostka", "Działka elementarna", "Data kontroli",
+                                  "Sprawdzający", "Wyniki: Histereza pomiarowa", "Wymagania: Błąd dla 0,1 obrotu"})
+                EXPECT_TRUE(raportu.contains(q(n))) << n << ": " << raportu.join(", ").toStdString();
+            const QStringList swiadectwa = platform::cutItems(swiad, QDate::currentDate());
+            for (const char* n : {"Numer świadectwa", "Wzorcowanie wykonał", "Przedmiot spr./wzorc.",
+                                  "Zgodność z wymaganiami", "Producent"})
+                EXPECT_TRUE(swiadectwa.contains(q(n))) << n << ": " << swiadectwa.join(", ").toStdString();
+            // The header keeps two lines in a smaller size above the title.
+            for (const platform::PlacedReportItem& p : platform::layoutReport(raport, QDate::currentDate())) {
+                if (raport.items[p.item].name != q("QRLabel3")) continue;
+                EXPECT_TRUE(p.cut);
+                EXPECT_EQ(p.text.count(QLatin1Char('\n')), 1);
+                EXPECT_LT(p.font.pointSizeF(), 10);
+                EXPECT_LE(p.rect.bottom(), 8.5);
+            }
+        }
+    }
+}
+
+// The real preview tells the operator which texts it cut, once.
+TEST_F(Report, PreviewSaysWhichTextsOfTheReportWereCut) {
+    bool pokazany = false;
+    okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) w->close();
+        });
+        platform::showRealPrintPreview(d);
+        pokazany = true;
+    };
+    // Button5 fills the manufacturer from the gauge: a long one in the register.
+    dane.write(
+        "czujniki.tvr",
+        rejestr({czujnik(0, "mm", "0,1", "11111111111")
+                     .replace("Fabryka 0",
+                              "Zakłady Przyrządów Pomiarowych i Narzędzi Kontrolnych w Ząbkach, Oddział Produkcji "
+                              "Czujników Zegarowych, Głowic Mikrometrycznych i Przyrządów Warsztatowych")}));
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    wybierz(0);
+    okna.messages.clear();
+    Form1->Button5->click();
+    ASSERT_TRUE(pokazany);
+    ASSERT_EQ(okna.messages.size(), 1u) << okna.texts().join('|').toStdString();
+    EXPECT_EQ(okna.messages[0].text,
+              q("Tekst nie mieści się w swoim miejscu na raporcie i został obcięty: Producent."));
+    EXPECT_EQ(okna.messages[0].title, q("Ostrzeżenie"));
+}
+
+// The certificate leaves at least 3 cm above the stamp's and the signature's
+// captions, on the same page, whatever its texts.
+TEST_F(Report, CertificateLeavesRoomForTheStampAndTheSignature) {
+    wybierz(0);
+    Form1->Button5->click();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    reports::TekstySwiadectwa dlugie;
+    for (QString& x : dlugie) x = najdluzszy(1000);
+    for (const reports::TekstySwiadectwa& teksty : {tekstyProby(), dlugie}) {
+        platform::ReportBand raport = QuickReport7->Band;
+        if (teksty == dlugie)
+            for (const char* pole : kPolaZmienne) raport.item(q(pole)).text = najdluzszy(255);
+        const platform::ReportBand b = reports::swiadectwo(raport, teksty, spelnia());
+        const std::vector<platform::PlacedReportItem> p = platform::layoutReport(b, QDate::currentDate());
+        double podpisy = 1e9, nad = 0, dol = 0;
+        for (const platform::PlacedReportItem& x : p) {
+            const QString n = b.items[x.item].name;
+            if (n == q("QRLabel23") || n == q("QRMemo2")) podpisy = std::min(podpisy, x.rect.top());
+            if (n != q("QRShape1")) dol = std::max(dol, x.rect.bottom());
+        }
+        for (const platform::PlacedReportItem& x : p)
+            if (x.rect.bottom() <= podpisy && b.items[x.item].name != q("QRShape1"))
+                nad = std::max(nad, x.rect.bottom());
+        EXPECT_GE(podpisy - nad, 30.0);
+        // One page: all within the frame.
+        EXPECT_LT(dol, 275.4 - 0.5);
+        EXPECT_TRUE(nachodzace(b).isEmpty()) << nachodzace(b).join(", ").toStdString();
+    }
+}
+
+// The statement of conformity follows the verdict of the check on show.
+TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
+    reports::TekstySwiadectwa t = tekstyProby();
+    t[reports::kZgodnosc] = q("Czujnik spełnia wymagania.");
+    t[reports::kNiezgodnosc] = q("Czujnik nie spełnia wymagań: [niespełnione].");
+    dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
+    // Gauge 0 holds every requirement (hysteresis 31, force 0,4 - 1,5, ...);
+    // gauge 1 only requirements 1 to 6; gauge 2 a hysteresis that is no number.
+    QByteArray gauges = rejestr({czujnik(0, "mm", "0,1", "11111111111"), czujnik(1, "mm", "0,1", "11111100000"),
+                                 czujnik(2, "mm", "0,1", "11111111111").replace(";31;32;", ";3x;32;")});
+    dane.write("czujniki.tvr", gauges);
+    const QByteArray naglowek =
+        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+        "Wyniki...;";
+    struct Przypadek {
+        const char* nazwa;
+        int czujnik;
+        const char* parametry;  // force max, scatter of force, hysteresis of force, change, scatter
+        const char* wyniki;     // hysteresis, errors full, 2, 1, 0,5, 0,1
+        const char* zdanie;     // nullptr: no statement, no heading
+    };
+    const Przypadek przypadki[] = {
+        {"meets", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania."},
+        {"equal to the requirements", 0, "1,5;0,71;0,61;38;37", "31;32;33;34;35;36", "Czujnik spełnia wymagania."},
+        {"hysteresis", 0, "1,2;0,5;0,4;3,8;3", "40;-3;15;0;10;5",
+         "Czujnik nie spełnia wymagań: Histereza pomiarowa: 40 (wymaganie: 31)."},
+        {"force below and error of 0,1 revolution", 0, "0,3;0,5;0,4;3,8;3", "7;-3;15;0;10;37",
+         "Czujnik nie spełnia wymagań: Nacisk pomiarowy - wartość maksymalna [N]: 0,3 (wymaganie: 0,4 - 1,5); "
+         "Błąd dla 0,1 obrotu: 37 (wymaganie: 36)."},
+        {"a failing parameter not in force", 1, "9,9;9,9;9,9;99;99", "7;-3;15;0;10;5", "Czujnik spełnia wymagania."},
+        {"no verdict", 2, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", nullptr},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        dane.write("sprawdze.tvr", naglowek + "\r\n" + QByteArray::number(p.czujnik) +
+                                       ";R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;" + p.parametry + ";" +
+                                       p.wyniki + ";");
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        Form1->ListView1->selectRow(p.czujnik);
+        Form1->ListView2->selectRow(0);
+        okna.previews.clear();
+        okna.messages.clear();
+        Form1->Button5->click();
+        ASSERT_EQ(okna.previews.size(), 1u) << okna.texts().join('|').toStdString();
+        const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
+        EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+        QString strona;
+        for (const Fragment& f : pdf(s)) strona += f.text + QLatin1Char('\n');
+        if (p.zdanie) {
+            EXPECT_TRUE(strona.contains(q("ZGODNOŚĆ")));
+            QString zdanie = q(p.zdanie);
+            // As printed, wrapped within its block: compare the words.
+            const QStringList slowa = zdanie.split(QLatin1Char(' '));
+            EXPECT_TRUE(strona.contains(slowa.first())) << strona.toStdString();
+            for (const QString& s2 : slowa) EXPECT_TRUE(strona.contains(s2)) << s2.toStdString();
+        } else {
+            EXPECT_FALSE(strona.contains(q("ZGODNOŚĆ")));
+        }
+        const bool spelniajacy = p.zdanie && q(p.zdanie) == t[reports::kZgodnosc];
+        EXPECT_EQ(strona.contains(q("Czujnik spełnia wymagania")), spelniajacy) << strona.toStdString();
+        EXPECT_EQ(strona.contains(q("nie spełnia")), p.zdanie && !spelniajacy);
+        EXPECT_FALSE(strona.contains(q("[niespełnione]")));
+    }
+}
+
+TEST(CertificateVerdict, FailedRequirementsTakeThePlaceTheLabLeftForThem) {
+    const QStringList dwa{q("Histereza pomiarowa: 40 (wymaganie: 31)"), q("Błąd dla 1 obrotu: 9 (wymaganie: 8)")};
+    const struct {
+        const char* tekst;
+        const char* wynik;
+    } przypadki[] = {
+        {"Nie spełnia: [niespełnione].",
+         "Nie spełnia: Histereza pomiarowa: 40 (wymaganie: 31); Błąd dla 1 obrotu: 9 (wymaganie: 8)."},
+        {"Czujnik nie spełnia wymagań.",
+         "Czujnik nie spełnia wymagań.\nHistereza pomiarowa: 40 (wymaganie: 31); Błąd dla 1 obrotu: 9 (wymaganie: 8)"},
+        {"", "Histereza pomiarowa: 40 (wymaganie: 31); Błąd dla 1 obrotu: 9 (wymaganie: 8)"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(reports::tekstNiezgodnosci(q(p.tekst), dwa), q(p.wynik)) << p.tekst;
 }
 
 }  // namespace

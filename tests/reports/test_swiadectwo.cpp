@@ -51,9 +51,9 @@ TEST(CertificateFile, BytesAreWindows1250WithCrLf) {
     t[0] = q("Łódź;\nx\\");
     const QByteArray plik = reports::formatujTrescSwiadectwa(t);
     EXPECT_TRUE(plik.startsWith("[Tresc swiadectwa]\r\nPole;Tekst;\r\nMemo1;\xA3\xF3\x64\x9F\\s\\nx\\\\;\r\nMemo3;"));
-    EXPECT_TRUE(plik.endsWith("\r\nMemo8;Tekst 6;\r\n"));
-    EXPECT_EQ(plik.count('\n'), 9);
-    EXPECT_EQ(plik.count("\r\n"), 9);
+    EXPECT_TRUE(plik.endsWith("\r\nMemo8;Tekst 6;\r\nMemo9;Tekst 7;\r\n"));
+    EXPECT_EQ(plik.count('\n'), 10);
+    EXPECT_EQ(plik.count("\r\n"), 10);
     // LF-only line ends, as an editor may leave them, read the same.
     QByteArray lf = plik;
     lf.replace("\r\n", "\n");
@@ -74,6 +74,9 @@ TEST(CertificateFile, DamagedFileIsRefusedWhole) {
         {"header in other case", QByteArray(dobry).replace("[Tresc swiadectwa]", "[tresc swiadectwa]")},
         {"header with a space", QByteArray(dobry).replace("[Tresc swiadectwa]", "[Tresc swiadectwa] ")},
         {"a memo missing", bez("Memo5;Tekst 3;\r\n")},
+        {"the compliance text missing", bez("Memo8;Tekst 6;\r\n")},
+        {"the non-compliance text twice", dobry + "Memo9;Tekst 7;\r\n"},
+        {"the non-compliance text badly escaped", QByteArray(dobry).replace("Tekst 7", "Tekst \\7")},
         {"a memo twice", dobry + "Memo5;Tekst 3;\r\n"},
         {"unknown memo", dobry + "Memo2;x;\r\n"},
         {"bad escape", QByteArray(dobry).replace("Tekst 3", "Tekst \\3")},
@@ -85,6 +88,26 @@ TEST(CertificateFile, DamagedFileIsRefusedWhole) {
         EXPECT_EQ(reports::parsujTrescSwiadectwa(p.plik, t), OdczytSwiadectwa::ZlyFormat) << p.nazwa;
         EXPECT_EQ(t, reports::przykladoweTekstySwiadectwa()) << p.nazwa;
     }
+}
+
+// A lab's file from before the text of non-compliance: its seven texts
+// stand, the eighth takes its sample wording, and saving writes all eight.
+TEST(CertificateFile, FileOfTheSevenEarlierTextsStillReads) {
+    const QByteArray osiem = reports::formatujTrescSwiadectwa(rozne());
+    QByteArray siedem = osiem;
+    siedem.replace("Memo9;Tekst 7;\r\n", "");
+    ASSERT_EQ(siedem.count("\r\n"), 9);
+    TekstySwiadectwa odczyt;
+    ASSERT_EQ(reports::parsujTrescSwiadectwa(siedem, odczyt), OdczytSwiadectwa::Wczytano);
+    TekstySwiadectwa oczekiwane = rozne();
+    oczekiwane[reports::kNiezgodnosc] = reports::przykladoweTekstySwiadectwa()[reports::kNiezgodnosc];
+    EXPECT_EQ(odczyt, oczekiwane);
+    EXPECT_TRUE(odczyt[reports::kNiezgodnosc].contains(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
+    // The texts in any order, the eighth among them.
+    QList<QByteArray> linie = osiem.split('\n');
+    std::swap(linie[2], linie[9]);
+    ASSERT_EQ(reports::parsujTrescSwiadectwa(linie, odczyt), OdczytSwiadectwa::Wczytano);
+    EXPECT_EQ(odczyt, rozne());
 }
 
 TEST(CertificateFile, ShippedFileHoldsTheSampleTexts) {

@@ -1,4 +1,4 @@
-// "Treść świadectwa": created at start-up, its seven memos holding sample
+// "Treść świadectwa": created at start-up, its eight memos holding sample
 // texts, and its two buttons closing it with their results.
 
 #include "reports/Unit8.h"
@@ -15,14 +15,14 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class CertificateTexts : public AppFixture {};
 
-TEST_F(CertificateTexts, SevenLabelledMemosWithSampleTexts) {
+TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
     ASSERT_TRUE(Form8);
     EXPECT_EQ(Form8->windowTitle(), q("Treść świadectwa"));
     const std::pair<QPlainTextEdit*, const char*> pola[] = {
         {Form8->Memo1, "Przedmiot spr./wzorc."},  {Form8->Memo3, "Zgłaszający"},
         {Form8->Memo4, "Metoda spr./wzorc."},     {Form8->Memo5, "Warunki środowiskowe"},
         {Form8->Memo6, "Spójność pomiarowa"},     {Form8->Memo7, "Niepewność pomiaru"},
-        {Form8->Memo8, "Zgodność z wymaganiami"},
+        {Form8->Memo8, "Zgodność z wymaganiami"}, {Form8->Memo9, "Niezgodność z wymaganiami"},
     };
     QStringList podpisy;
     for (const QLabel* l : Form8->findChildren<QLabel*>()) podpisy << l->text();
@@ -33,6 +33,11 @@ TEST_F(CertificateTexts, SevenLabelledMemosWithSampleTexts) {
         EXPECT_TRUE(Form8->rect().contains(memo->geometry())) << podpis;
     }
     EXPECT_TRUE(Form8->Memo6->toPlainText().contains(q("świadectwo wzorcowania")));
+    EXPECT_TRUE(Form8->Memo9->toPlainText().contains(q("[niespełnione]")));
+    // No caption runs under a memo, the longest one wrapping beside its own.
+    for (const QLabel* l : Form8->findChildren<QLabel*>())
+        for (const auto& [memo, podpis] : pola)
+            EXPECT_FALSE(l->geometry().intersects(memo->geometry())) << l->text().toStdString() << " / " << podpis;
     EXPECT_EQ(Form8->Button1->text(), q("&Zapisz"));
     EXPECT_EQ(Form8->Button2->text(), q("&Anuluj"));
 }
