@@ -437,7 +437,7 @@ TEST_F(WidokSprawdzenia, ALongCheckFitsAndItsScaleStaysReadable) {
     const platform::ChartLayout l = platform::layoutChart(Form1->Chart1->model(), QRectF(Form1->Chart1->rect()), 1);
     ASSERT_GE(l.categoryLabels.size(), 2u);
     EXPECT_LE(l.categoryLabels.size(), 20u);
-    EXPECT_EQ(l.categoryLabels.front().text, QStringLiteral("0.0"));
+    EXPECT_EQ(l.categoryLabels.front().text, QStringLiteral("0.00")) << "a step of 0,01 labelled in hundredths";
     for (size_t i = 1; i < l.categoryLabels.size(); ++i)
         EXPECT_LE(l.categoryLabels[i - 1].rect.right() + 6, l.categoryLabels[i].rect.left()) << i;
 }
