@@ -66,7 +66,4 @@ void raportKontroli(platform::ReportBand& band);
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
                                 QStringList* obciete = nullptr);
 
-// A document number as a file name: characters no file name may hold become '-'.
-QString nazwaPlikuRaportu(const QString& numer);
-
 }  // namespace reports
