@@ -271,6 +271,7 @@ protected:
     void SetUp() override {
         if (!powod_.isEmpty()) GTEST_SKIP() << powod_.toStdString();
         AppFixture::SetUp();
+        oknaUtworzone_ = true;
         dane.write("czujniki.tvr",
                    "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
                    "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;"
@@ -359,6 +360,7 @@ protected:
         const QImage b = obraz(wydruk, katalog.filePath(QStringLiteral("wydruk%1").arg(wariant)));
         ASSERT_FALSE(a.isNull());
         ASSERT_EQ(a.size(), b.size()) << "the printout is not on A4";
+        // TARVENA_WYDRUKI=folder keeps both pages as images, to look at them.
         if (const QByteArray zostaw = qgetenv("TARVENA_WYDRUKI"); !zostaw.isEmpty()) {
             a.save(QString::fromLocal8Bit(zostaw) + QStringLiteral("/zapisany%1.png").arg(wariant));
             b.save(QString::fromLocal8Bit(zostaw) + QStringLiteral("/wydruk%1.png").arg(wariant));
@@ -376,7 +378,13 @@ protected:
         EXPECT_NEAR(przesuniecie(profil(a, false), profil(b, false)), 0, 0.5);
     }
 
+    void TearDown() override {
+        // A skipped test made no windows to close.
+        if (oknaUtworzone_) AppFixture::TearDown();
+    }
+
     QTemporaryDir katalog;
+    bool oknaUtworzone_ = false;
     static Drukarnia* drukarnia_;
     static QString powod_;
 };
