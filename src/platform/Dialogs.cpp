@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <exception>
@@ -112,8 +115,13 @@ bool AskYesNo(const QString& text, const QString& title) {
     return showMessage({text, title, Buttons::YesNo, Icon::None}) == mrYes;
 }
 
-bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
-    if (DialogHandler* h = handlerStore()) return h->saveFileName(request, fileName);
+namespace {
+QString& lastSaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+bool askRealSaveFileName(const SaveFileRequest& request, QString& fileName) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, request.appends);
@@ -124,9 +132,30 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName) {
     QString ext = request.defaultExt;
     if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     dialog.setDefaultSuffix(ext);
+    dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName = dialog.selectedFiles().first();
+    return true;
+}
+}  // namespace
+
+QString nextSaveFolder() {
+    if (!lastSaveFolder().isEmpty() && QFileInfo(lastSaveFolder()).isDir()) return lastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A desktop without a documents folder: the home folder, not the program's working folder.
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void setLastSaveFolder(const QString& folder) { lastSaveFolder() = folder; }
+
+bool askSaveFileName(const SaveFileRequest& asked, QString& fileName) {
+    SaveFileRequest request = asked;
+    if (request.folder.isEmpty()) request.folder = nextSaveFolder();
+    DialogHandler* h = handlerStore();
+    if (!(h ? h->saveFileName(request, fileName) : askRealSaveFileName(request, fileName))) return false;
+    // Per run: the operator who saved one check's files in a folder finds it again for the next.
+    setLastSaveFolder(QFileInfo(fileName).absolutePath());
     return true;
 }
 

@@ -32,6 +32,10 @@ struct SaveFileRequest {
     QString filter;      // "Pliki CSV|*.csv|Wszystkie pliki|*.*": pairs of name and pattern
     QString defaultExt;  // added to a name typed without an extension, as ".csv"
     QString fileName;    // proposed name
+    // The folder the dialog opens in. Left empty, askSaveFileName fills in the
+    // folder of the last file saved through it in this run, at first the
+    // user's documents folder.
+    QString folder;
     // The command appends to the file chosen: an existing one is no reason
     // to ask whether to replace it.
     bool appends = false;
@@ -71,8 +75,13 @@ void ShowUnreadFileKept(const QString& fileName);
 // A Yes/No question; true when the answer is Yes.
 bool AskYesNo(const QString& text, const QString& title);
 
-// Asks for a file to save to; false when cancelled.
+// Asks for a file to save to; false when cancelled. A file chosen makes its
+// folder the one the next save dialog opens in.
 bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
+// The folder the next save dialog opens in; setLastSaveFolder(QString())
+// goes back to the user's documents folder.
+QString nextSaveFolder();
+void setLastSaveFolder(const QString& folder);
 
 // Runs a dialog modally through the seam and returns its modal result; the
 // dialog is centred on its screen first, for a test's handler too.

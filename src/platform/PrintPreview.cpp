@@ -62,11 +62,12 @@ public:
         tools->addSeparator();
         add(QStringLiteral("Ustawienia drukarki"), QKeySequence(), [this] {
             QPageSetupDialog setup(&sharedPrinter(), this);
-            if (setup.exec() == QDialog::Accepted) view_->updatePreview();
+            if (runModal(setup) == mrOk) view_->updatePreview();
         });
         add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] {
             QPrintDialog dialog(&sharedPrinter(), this);
-            if (dialog.exec() == QDialog::Accepted && !printDocument(document_, sharedPrinter()))
+            dialog.setObjectName(QStringLiteral("PrintDialog"));
+            if (runModal(dialog) == mrOk && !printDocument(document_, sharedPrinter()))
                 ShowMessage(QStringLiteral("Nie można wydrukować raportu."));
         });
         add(QStringLiteral("Zapisz PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
@@ -85,7 +86,8 @@ public:
                 pokaz(wariant_ ? wariant_->currentIndex() : 0);
             });
         tools->addSeparator();
-        add(QStringLiteral("Zamknij"), QKeySequence(), [this] { close(); });
+        // Escape closes the preview: it only shows the page, there is nothing to lose.
+        add(QStringLiteral("Zamknij"), QKeySequence(Qt::Key_Escape), [this] { close(); });
         layout->addWidget(tools);
         layout->addWidget(view_);
     }

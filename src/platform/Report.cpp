@@ -211,11 +211,34 @@ QPageLayout a4PortraitLayout(double marginMm) {
 }
 
 bool printDocument(const PrintDocument& document, QPagedPaintDevice& device) {
+    // The page is placed on the paper, not in the printer's printable area:
+    // a printer puts its printable area's corner a few millimetres in, and
+    // resets the margins to it when it is chosen, so painting from that
+    // corner would shift the whole page and push its bottom off the paper.
+    QPageLayout paper = document.layout;
+    paper.setMode(QPageLayout::FullPageMode);
+    if (!device.setPageLayout(paper)) {
+        // Paper the printer does not take: the document's margins still
+        // count from this paper's edges.
+        QPageLayout own = device.pageLayout();
+        own.setMode(QPageLayout::FullPageMode);
+        device.setPageLayout(own);
+    }
+    const QPageLayout used = device.pageLayout();
+    const QPointF origin =
+        used.mode() == QPageLayout::FullPageMode ? QPointF() : used.paintRect(QPageLayout::Millimeter).topLeft();
+    const QMarginsF margins = document.layout.margins(QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&device)) return false;
+    const QPointF shiftMm = QPointF(margins.left(), margins.top()) - origin;
+    const QPointF shift(shiftMm.x() * device.logicalDpiX() / kMmPerInch,
+                        shiftMm.y() * device.logicalDpiY() / kMmPerInch);
     for (int page = 0; page < document.pageCount; ++page) {
         if (page > 0) device.newPage();
+        painter.save();
+        painter.translate(shift);
         document.paintPage(painter, page);
+        painter.restore();
     }
     return painter.end();
 }

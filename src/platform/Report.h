@@ -88,7 +88,8 @@ struct PrintDocument {
     QString title;  // the preview's caption and the print job's name
     QPageLayout layout;
     int pageCount = 1;
-    // Paints page `page` (from 0) with the origin at the printable area's corner.
+    // Paints page `page` (from 0) with the origin at the corner of the
+    // layout's margins, measured from the paper's edges on every device.
     std::function<void(QPainter&, int page)> paintPage;
     QString pdfFileName;  // offered by "Zapisz PDF"
 

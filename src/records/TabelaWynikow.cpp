@@ -73,7 +73,24 @@ int obcieta(double odchylka) {
     return static_cast<int>(odchylka);
 }
 
-QString etykietaPozycji(double krok, int pozycja) { return platform::FormatC("%.1f", krok * pozycja); }
+int miejscaPoPrzecinku(double krok) {
+    krok = std::abs(krok);
+    // A step of 0.1 and more is told apart in tenths; zero or no number has no finer position to tell.
+    if (!(krok < 0.1) || !(krok > 0)) return 1;
+    // The fewest decimals that write the step exactly, so 0.05 gives 0.00 0.05 0.10; a step no
+    // decimal fraction writes (a third of 0.1) keeps three digits past its first significant one,
+    // which still tells every position from its neighbours.
+    const int pierwsza = static_cast<int>(std::ceil(-std::log10(krok) - 1e-9));
+    for (int d = 2; d < pierwsza + 3; ++d) {
+        const double v = krok * std::pow(10.0, d);
+        if (std::abs(v - std::round(v)) < 1e-6 * v) return d;
+    }
+    return pierwsza + 3;
+}
+
+QString etykietaPozycji(double krok, int pozycja) {
+    return platform::FormatC("%.*f", miejscaPoPrzecinku(krok), krok * pozycja);
+}
 
 UkladTabeli ukladTabeli(const Skala& skala, const TOdchylki& odchylki, int histereza) {
     sprawdzSerie(odchylki);

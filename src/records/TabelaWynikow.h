@@ -53,7 +53,10 @@ int wierszGoryPozycji(int pozycja, int pozycjeWObrocie);
 // Texts the program formats itself, always with a point.
 QString naglowekKolumny(const Skala& skala, int kolumna);  // column 1..P: Sr * (c - 1), "%.1f"
 QString etykietaWiersza(const Skala& skala, int wiersz);   // row 1..2K+2: Rr * p, "%.3f", " G" or " D"
-QString etykietaPozycji(double krok, int pozycja);         // chart label: S * i, "%.1f"
+// Chart label of position i: S * i, "%.1f" for a step of 0.1 and more; a
+// finer step gets the decimals it needs, so neighbours never share a label.
+QString etykietaPozycji(double krok, int pozycja);
+int miejscaPoPrzecinku(double krok);
 // A deviation truncated toward zero, as its cell shows it ("%d").
 int obcieta(double odchylka);
 

@@ -32,9 +32,7 @@ QChar wczytajSeparator() {
     return separatorZLinii(linia);
 }
 
-QString proponowanaNazwaPliku(const QString& nrDokumentu) {
-    return nazwaPliku(nrDokumentu, u'_') + QStringLiteral(".csv");
-}
+QString proponowanaNazwaPliku(const QString& nrDokumentu) { return nazwaPliku(nrDokumentu, QStringLiteral(".csv")); }
 
 QStringList linieBloku(const QString& nrDokumentu, const QString& krok, const TOdchylki& odchylki, QChar separator) {
     const QString s(separator);

@@ -7,6 +7,7 @@
 #include "platform/Grids.h"
 #include "register/BazaCzujnikow.h"
 #include "reports/NaglowekRaportu.h"
+#include "reports/NazwaPliku.h"
 #include "reports/Unit7.h"
 
 void TForm1::Button5Click() {
@@ -82,5 +83,5 @@ void TForm1::WypelnijRaport() {
     }
 
     podgladRaportu = true;
-    r.Preview(reports::nazwaPlikuRaportu(r.Caption(QStringLiteral("QRLabel6"))));
+    r.Preview(reports::nazwaPliku(r.Caption(QStringLiteral("QRLabel6")), QStringLiteral(".pdf")));
 }

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Look.h"
+#include "records/TabelaWynikow.h"
 #include "reports/NazwaPliku.h"
 #include "reports/Unit8.h"
 
@@ -409,7 +410,8 @@ void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchyl
         if (v < min) min = std::trunc(v);
     };
     for (int i = 0; i < half; ++i) {
-        const QString etykieta = platform::FormatC("%.1f", dx * i);
+        // Labelled as on screen, with the decimals the step needs.
+        const QString etykieta = tabela::etykietaPozycji(dx, i);
         const double dol = odchylki[n - 1 - i];
         wykres.series[1].add(dol, etykieta);
         zakres(dol);
@@ -582,7 +584,5 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     if (obciete) *obciete = platform::cutItems(b, QDate::currentDate());
     return b;
 }
-
-QString nazwaPlikuRaportu(const QString& numer) { return nazwaPliku(numer.trimmed(), u'-'); }
 
 }  // namespace reports

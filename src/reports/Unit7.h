@@ -99,7 +99,4 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
 // The least room left for the stamp and the signature above their captions, in mm.
 inline constexpr double kMiejsceNaPodpis = 30.0;
 
-// A document number as a file name: characters no file name may hold become '-'.
-QString nazwaPlikuRaportu(const QString& numer);
-
 }  // namespace reports

@@ -1,7 +1,11 @@
 #include "platform/Look.h"
 #include "platform/Report.h"
 
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,5 +64,55 @@ TEST(Report, AClippedTextKeepsTheSizeItsMaxHeightChose) {
         EXPECT_TRUE(clipped.cut);
         EXPECT_EQ(clipped.font.pointSizeF(), whole.font.pointSizeF());
         EXPECT_LE(clipped.rect.height(), c.clipHeight);
+    }
+}
+
+namespace {
+// Where the first word of a PDF's first page starts, in mm from the paper's corner.
+QPointF firstWord(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""));
+    const auto m = word.match(QString::fromUtf8(p.readAllStandardOutput()));
+    EXPECT_TRUE(m.hasMatch());
+    const double mm = 25.4 / 72;
+    return {m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm};
+}
+}  // namespace
+
+// A printer keeps margins of its own (its printable area: here 6.35 mm at
+// the sides, 12.7 mm at the top, wider than the page's 10 mm); the page is
+// still placed from the paper's edges, where the saved PDF has it.
+TEST(Report, PrinterMarginsDoNotMoveThePage) {
+    QTemporaryDir dir;
+    PrintDocument document;
+    document.layout = a4PortraitLayout(10);
+    document.paintPage = [](QPainter& painter, int) {
+        painter.setFont(arialFont(12));
+        painter.drawText(QPointF(0, painter.device()->logicalDpiY()), QStringLiteral("Raport"));
+    };
+    const QString saved = dir.filePath(QStringLiteral("zapisany.pdf"));
+    ASSERT_TRUE(writePdf(document, saved));
+    const struct {
+        QMarginsF margins;
+        QPageLayout::Mode mode;
+    } printers[] = {{{6.35, 12.7, 6.35, 12.7}, QPageLayout::StandardMode},
+                    {{4.23, 4.23, 4.23, 4.23}, QPageLayout::StandardMode},
+                    {{0, 0, 0, 0}, QPageLayout::FullPageMode}};
+    for (const auto& c : printers) {
+        SCOPED_TRACE(testing::Message() << c.margins.left() << " " << c.margins.top());
+        const QString printed = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        QPageLayout own(QPageSize(QPageSize::A4), QPageLayout::Portrait, c.margins, QPageLayout::Millimeter);
+        own.setMode(c.mode);
+        ASSERT_TRUE(printer.setPageLayout(own));
+        ASSERT_TRUE(printDocument(document, printer));
+        const QPointF a = firstWord(saved), b = firstWord(printed);
+        EXPECT_NEAR(b.x(), a.x(), 0.1);
+        EXPECT_NEAR(b.y(), a.y(), 0.1);
+        EXPECT_NEAR(a.x(), 10, 0.5);
     }
 }

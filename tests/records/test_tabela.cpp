@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -436,7 +437,7 @@ TEST_F(WidokSprawdzenia, ALongCheckFitsAndItsScaleStaysReadable) {
     const platform::ChartLayout l = platform::layoutChart(Form1->Chart1->model(), QRectF(Form1->Chart1->rect()), 1);
     ASSERT_GE(l.categoryLabels.size(), 2u);
     EXPECT_LE(l.categoryLabels.size(), 20u);
-    EXPECT_EQ(l.categoryLabels.front().text, QStringLiteral("0.0"));
+    EXPECT_EQ(l.categoryLabels.front().text, QStringLiteral("0.00")) << "a step of 0,01 labelled in hundredths";
     for (size_t i = 1; i < l.categoryLabels.size(); ++i)
         EXPECT_LE(l.categoryLabels[i - 1].rect.right() + 6, l.categoryLabels[i].rect.left()) << i;
 }
@@ -510,4 +511,40 @@ TEST_F(WidokSprawdzenia, PaintsTheLargestHysteresisYellowUnderItsTextAndFramesEv
     for (int y = r.top() + 1; y < r.bottom(); ++y)
         for (int x = r.left() + 1; x < r.right(); ++x) ciemne += obraz.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(ciemne, 3);
+}
+
+// A step below 0.1 once gave "0.0 0.1 0.1 0.1 0.2": labels get the decimals
+// the step needs, and steps of 0.1 and more keep one.
+TEST(EtykietaPozycji, DecimalsFollowTheStep) {
+    struct Przypadek {
+        double krok;
+        const char* etykiety[5];
+    };
+    const Przypadek przypadki[] = {
+        {1, {"0.0", "1.0", "2.0", "3.0", "4.0"}},
+        {0.5, {"0.0", "0.5", "1.0", "1.5", "2.0"}},
+        {0.2, {"0.0", "0.2", "0.4", "0.6", "0.8"}},
+        {0.1, {"0.0", "0.1", "0.2", "0.3", "0.4"}},
+        {0.25, {"0.0", "0.3", "0.5", "0.8", "1.0"}},
+        {0.05, {"0.00", "0.05", "0.10", "0.15", "0.20"}},
+        {0.01, {"0.00", "0.01", "0.02", "0.03", "0.04"}},
+        {0.02, {"0.00", "0.02", "0.04", "0.06", "0.08"}},
+        {0.025, {"0.000", "0.025", "0.050", "0.075", "0.100"}},
+        {0.002, {"0.000", "0.002", "0.004", "0.006", "0.008"}},
+        {0.001, {"0.000", "0.001", "0.002", "0.003", "0.004"}},
+        {0.0005, {"0.0000", "0.0005", "0.0010", "0.0015", "0.0020"}},
+        {0.1 / 3, {"0.00000", "0.03333", "0.06667", "0.10000", "0.13333"}},
+        {0, {"0.0", "0.0", "0.0", "0.0", "0.0"}},
+    };
+    for (const Przypadek& p : przypadki)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(tabela::etykietaPozycji(p.krok, i), q(p.etykiety[i])) << p.krok << " " << i;
+}
+
+TEST(EtykietaPozycji, NoTwoPositionsShareALabel) {
+    for (double krok : {0.09, 0.075, 0.05, 0.04, 0.03, 0.015, 0.01, 0.005, 0.004, 0.001, 0.0002, 0.1 / 3, 0.1, 0.15}) {
+        std::set<QString> etykiety;
+        for (int i = 0; i < 1000; ++i) etykiety.insert(tabela::etykietaPozycji(krok, i));
+        EXPECT_EQ(etykiety.size(), 1000u) << krok;
+    }
 }

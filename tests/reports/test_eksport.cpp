@@ -5,18 +5,23 @@
 
 #include "platform/Errors.h"
 #include "platform/Grids.h"
+#include "platform/PrintPreview.h"
+#include "platform/Report.h"
 #include "platform/Shell.h"
 #include "records/RekordySprawdzen.h"
 #include "reports/EksportCsv.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <clocale>
@@ -178,10 +183,11 @@ TEST_F(CsvExport, TheOfferedNameHasNoCharacterThatAFileNameCannotHold) {
     };
     const Przypadek przypadki[] = {
         {"D-15", "D-15.csv"},
-        {"DK/7/2026", "DK_7_2026.csv"},
-        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.csv"},
-        {"x\ty\x01z", "x_y_z.csv"},
+        {"DK/7/2026", "DK-7-2026.csv"},
+        {"a\\b:c*d?e\"f<g>h|i", "a-b-c-d-e-f-g-h-i.csv"},
+        {"x\ty\x01z", "x-y-z.csv"},
         {"Łódź 3.2026", "Łódź 3.2026.csv"},
+        {" ŁÓDŹ/ąę/1 ", "ŁÓDŹ-ąę-1.csv"},
     };
     QStringList dokumenty;
     for (const Przypadek& p : przypadki) dokumenty << QString::fromUtf8(p.nrDokumentu);
@@ -196,9 +202,59 @@ TEST_F(CsvExport, TheOfferedNameHasNoCharacterThatAFileNameCannotHold) {
         ASSERT_EQ(okna.saveRequests.size(), size_t(i + 1));
         EXPECT_EQ(okna.saveRequests.back().fileName, QString::fromUtf8(przypadki[i].nazwa));
         EXPECT_EQ(reports::proponowanaNazwaPliku(dokumenty[i]), QString::fromUtf8(przypadki[i].nazwa));
+        // The report's PDF and the certificate offer the same name, by the same rule.
+        Form1->Button5->click();
+        ASSERT_FALSE(okna.previews.empty());
+        QString pdf = QString::fromUtf8(przypadki[i].nazwa);
+        pdf.replace(QStringLiteral(".csv"), QStringLiteral(".pdf"));
+        EXPECT_EQ(okna.previews.back().pdfFileName, pdf);
+        ASSERT_TRUE(okna.previews.back().variant);
+        EXPECT_EQ(okna.previews.back().variant(1).pdfFileName, pdf);
     }
     EXPECT_TRUE(plikiWyjscia().isEmpty());
     EXPECT_TRUE(otwarte.empty());
+}
+
+// The save dialogs of the CSV export, the report's PDF and the certificate
+// open in the user's documents folder the first time, then where the last
+// file was saved.
+TEST_F(CsvExport, SaveDialogsOpenInTheDocumentsFolderThenInTheLastOneUsed) {
+    QTemporaryDir dom;
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dom.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString dokumenty = dom.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(dokumenty));
+    platform::setLastSaveFolder(QString());
+    przygotuj();
+
+    const QString inny = wyjscie.filePath(QStringLiteral("raporty"));
+    ASSERT_TRUE(QDir().mkpath(inny));
+    eksportuj(inny + QStringLiteral("/tabela.csv"));
+    // The report's preview, as the program shows it, saving its PDF.
+    okna.whilePreviewOpen = [this](const platform::PrintDocument& d) {
+        okna.saveAsNext(QString());
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) {
+                    for (QAction* a : w->findChildren<QAction*>())
+                        if (a->text() == QString::fromUtf8("Zapisz PDF")) a->trigger();
+                    w->close();
+                }
+        });
+        platform::showRealPrintPreview(d);
+    };
+    Form1->Button5->click();
+    eksportuj(QString());
+
+    qputenv("HOME", home);
+    if (!config.isNull()) qputenv("XDG_CONFIG_HOME", config);
+    platform::setLastSaveFolder(QString());
+    ASSERT_EQ(okna.saveRequests.size(), 3u);
+    EXPECT_EQ(okna.saveRequests[0].folder, dokumenty);
+    EXPECT_EQ(okna.saveRequests[1].title, QString::fromUtf8("Zapisz raport jako PDF"));
+    EXPECT_EQ(okna.saveRequests[1].folder, inny);
+    EXPECT_EQ(okna.saveRequests[2].folder, inny);
 }
 
 TEST_F(CsvExport, TwoExportsIntoOneFileAreAppendedAfterWhatItHeld) {

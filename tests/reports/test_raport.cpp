@@ -6,6 +6,7 @@
 #include "platform/Grids.h"
 #include "platform/PrintPreview.h"
 #include "platform/Report.h"
+#include "records/TabelaWynikow.h"
 #include "reports/NaglowekRaportu.h"
 #include "reports/TrescSwiadectwa.h"
 #include "reports/Unit7.h"
@@ -163,7 +164,7 @@ TEST_F(Report, PageHoldsEveryPrintedItemAtItsPlace) {
     EXPECT_EQ(l.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(l.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(l.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
-    EXPECT_EQ(okna.previews[0].pdfFileName, q("R-0-2026"));
+    EXPECT_EQ(okna.previews[0].pdfFileName, q("R-0-2026.pdf"));
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 
     const QString dzis = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -312,6 +313,32 @@ TEST(ReportChart, SeriesPairTheRunsAndTheRangePadsTheScale) {
     EXPECT_THROW(reports::wypelnijWykresRaportu(m, {1, 2}, QString()), platform::EConvertError);
 }
 
+// The page labels the positions as the screen does: a step below 0.1 once
+// printed "0.0 0.1 0.1 0.1 0.2".
+TEST(ReportChart, FineStepLabelsAsOnScreen) {
+    struct Przypadek {
+        const char* krok;
+        double wartosc;
+        const char* etykiety[5];
+    };
+    const Przypadek przypadki[] = {{"0,05", 0.05, {"0.00", "0.05", "0.10", "0.15", "0.20"}},
+                                   {"0,002", 0.002, {"0.000", "0.002", "0.004", "0.006", "0.008"}},
+                                   {"0,1", 0.1, {"0.0", "0.1", "0.2", "0.3", "0.4"}}};
+    const TOdchylki odchylki = {1, 2, 3, 4, 5, 5, 4, 3, 2, 1};
+    for (const Przypadek& p : przypadki) {
+        TQuickReport7 r;
+        platform::ChartModel& m = r.QRChart1();
+        reports::wypelnijWykresRaportu(m, odchylki, q(p.krok));
+        const tabela::UkladWykresu ekran = tabela::ukladWykresu(p.wartosc, odchylki);
+        ASSERT_EQ(m.series[0].points.size(), 5u);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(m.series[0].points[i].label, q(p.etykiety[i])) << p.krok << " " << i;
+            EXPECT_EQ(m.series[1].points[i].label, q(p.etykiety[i])) << p.krok << " " << i;
+            EXPECT_EQ(ekran.gora[i].etykieta, q(p.etykiety[i])) << p.krok << " " << i;
+        }
+    }
+}
+
 TEST_F(Report, EmptySeriesStillGivesTheReport) {
     wybierz(0);
     Odchylki.clear();
@@ -449,9 +476,35 @@ TEST_F(Report, PreviewWindowSavesThePageAsPdf) {
         // The real window, shown offscreen, as the program shows it.
         platform::showRealPrintPreview(d);
         ASSERT_EQ(okna.saveRequests.size(), 1u);
-        EXPECT_EQ(okna.saveRequests[0].fileName, q("R-0-2026"));
+        EXPECT_EQ(okna.saveRequests[0].fileName, q("R-0-2026.pdf"));
         EXPECT_EQ(okna.saveRequests[0].defaultExt, q(".pdf"));
         EXPECT_TRUE(znajdz(czytajPdf(plik), q("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO")));
+    };
+    Form1->Button5->click();
+    EXPECT_EQ(okna.previews.size(), 1u);
+}
+
+TEST_F(Report, EscapeClosesThePreview) {
+    wybierz(0);
+    okna.whilePreviewOpen = [](const platform::PrintDocument& d) {
+        bool zamkniete = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) {
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+                    QTest::keyClick(w, Qt::Key_Escape);
+                }
+        });
+        // Should Escape do nothing, the test ends instead of waiting for ever.
+        QTimer::singleShot(5000, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) {
+                    zamkniete = true;
+                    w->close();
+                }
+        });
+        platform::showRealPrintPreview(d);
+        EXPECT_FALSE(zamkniete) << "Escape left the preview open";
     };
     Form1->Button5->click();
     EXPECT_EQ(okna.previews.size(), 1u);
@@ -498,7 +551,7 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
     EXPECT_EQ(d.variants, QStringList({q("Raport kontroli"), q("Świadectwo wzorcowania")}));
     const platform::PrintDocument s = d.variant(reports::kSwiadectwo);
     EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
-    EXPECT_EQ(s.pdfFileName, q("R-0-2026"));
+    EXPECT_EQ(s.pdfFileName, q("R-0-2026.pdf"));
     const std::vector<Fragment> strona = pdf(s);
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 
