@@ -6,7 +6,6 @@
 #include "platform/Errors.h"
 #include "platform/Look.h"
 #include "records/TabelaWynikow.h"
-#include "reports/NazwaPliku.h"
 #include "reports/Unit8.h"
 
 #include <QPainter>

@@ -43,10 +43,10 @@ public:
     // The verdict the certificate states, set with the results table.
     reports::OcenaSwiadectwa Ocena;
 
-    // The page as a document: A4 portrait, 10 mm margins, the band at the
-    // printable area's corner; "Zapisz PDF" offers pdfFileName. The control
-    // report, with the certificate of the same check as its other variant
-    // (its texts those saved in "Treść świadectwa", edited from the preview).
+    // The page as a document: A4 portrait, the band at the corner of margins
+    // of 10 mm from the paper's edges; "Zapisz PDF" offers pdfFileName. The
+    // control report, with the certificate of the same check as its other
+    // variant (its texts those saved in "Treść świadectwa", edited from the preview).
     platform::PrintDocument Document(const QString& pdfFileName) const;
     // The standard preview, through the dialog seam; returns when it closes.
     void Preview(const QString& pdfFileName) const;
