@@ -3,9 +3,11 @@
 // counts it: a program that spins shows it here whatever its output says.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 
+#include <functional>
 #include <unistd.h>
 
 // Seconds of processor time used so far; -1 where /proc cannot be read.
@@ -18,4 +20,16 @@ inline double czasProcesora() {
     const QList<QByteArray> pola = tekst.mid(tekst.lastIndexOf(')') + 2).split(' ');
     if (pola.size() < 13) return -1;
     return double(pola[11].toLongLong() + pola[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The share of one processor that this process used while `czekaj` ran (0.5:
+// half of one core); -1 where /proc cannot be read.
+inline double udzialProcesora(const std::function<void()>& czekaj) {
+    const double przed = czasProcesora();
+    if (przed < 0) return -1;
+    QElapsedTimer zegar;
+    zegar.start();
+    czekaj();
+    const double sekundy = double(zegar.elapsed()) / 1000;
+    return sekundy > 0 ? (czasProcesora() - przed) / sekundy : 0;
 }

@@ -465,13 +465,9 @@ TEST_F(Head, AnUnpluggedHeadIsToldOnceAndTakenAgainWhenPluggedIn) {
         pty.hangUp();
         QFile::remove(dane.path("COM1"));
 
-        const double procesor = czasProcesora();
-        ASSERT_GE(procesor, 0);
-        QElapsedTimer zegar;
-        zegar.start();
-        QTest::qWait(3000);
-        const double sekundy = double(zegar.elapsed()) / 1000;
-        EXPECT_LT(czasProcesora() - procesor, 0.3 * sekundy) << "the program spins after the hang-up";
+        const double udzial = udzialProcesora([] { QTest::qWait(3000); });
+        ASSERT_GE(udzial, 0);
+        EXPECT_LT(udzial, 0.3) << "the program spins after the hang-up";
         ASSERT_EQ(okna.texts(), QStringList{kOdlaczona});
         EXPECT_EQ(okna.messages[0].title, QStringLiteral("Uwaga"));
         EXPECT_FALSE(glowica.isOpen());

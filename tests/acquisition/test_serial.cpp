@@ -95,16 +95,14 @@ TEST_F(Port, AnUnpluggedHeadIsClosedWithoutSpinningAndTakenAgainWhenBack) {
     QFile::remove(dane.path("COM1"));
 
     // Looked at once a second, as the measurement dialog does.
-    const double procesor = czasProcesora();
-    ASSERT_GE(procesor, 0);
-    QElapsedTimer zegar;
-    zegar.start();
-    while (zegar.elapsed() < 3000) {
-        QTest::qWait(1000);
-        port.BytesWaiting();
-    }
-    const double sekundy = double(zegar.elapsed()) / 1000;
-    EXPECT_LT(czasProcesora() - procesor, 0.3 * sekundy) << "the program spins after the hang-up";
+    const double udzial = udzialProcesora([&] {
+        for (int tik = 0; tik < 3; ++tik) {
+            QTest::qWait(1000);
+            port.BytesWaiting();
+        }
+    });
+    ASSERT_GE(udzial, 0);
+    EXPECT_LT(udzial, 0.3) << "the program spins after the hang-up";
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(port.utracony());
     EXPECT_TRUE(port.wezZgloszenieUtraty());
