@@ -5,7 +5,6 @@
 #include "support/Pty.h"
 #include "support/TempDataFolder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
