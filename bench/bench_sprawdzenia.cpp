@@ -1,17 +1,29 @@
-// Times the check database operations on a database of years of checks
-// (100 000 records of 202 deviations over 1 000 gauges, about 70 MB), each
-// against a plain sequential read and a plain copy of the same file by this
-// process, and records the peak memory of every phase.
+// Times the check database operations at three sizes of database, up to years
+// of checks (100 000 records of 202 deviations over 1 000 gauges, 75 MB), each
+// against the floor of the same work on the same file, done without the
+// program's code:
+// - listing one gauge's checks and loading one check against a plain read
+//   loop with a 64 KB buffer;
+// - deleting a check against a copy of the check database written to disk
+//   (fsync) and renamed into place;
+// - deleting a gauge against the same for both files, the check database and
+//   the gauge register.
+// Operation and floor alternate in this one process (operation, floor,
+// operation, floor...), so both see the same machine; the ratio reported is
+// the median of the ratios of each pair. The peak resident memory each
+// operation adds is recorded too: it must not grow with the database.
 //
-// Usage: bench_sprawdzenia [records]
+// Usage: bench_sprawdzenia [records...]   (default: 1000 10000 100000)
 
 #include "KomunikatyNaKonsole.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
+#include "register/BazaCzujnikow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,18 +32,60 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kCzujniki = 1000;
 constexpr int kPunkty = 202;
-constexpr int kPowtorzenia = 5;
+
+// ---- the floors: plain POSIX and stdio calls, nothing of the program's
+
+std::string sciezka(const QString& s) { return QFile::encodeName(s).toStdString(); }
+
+[[noreturn]] void zawiodlo(const char* co) {
+    std::perror(co);
+    std::exit(3);
+}
+
+// Reads the whole file in 64 KB pieces.
+long long przeczytaj(const std::string& plik) {
+    const int fd = ::open(plik.c_str(), O_RDONLY);
+    if (fd < 0) zawiodlo("open");
+    std::vector<char> bufor(1 << 16);
+    long long suma = 0;
+    ssize_t ile;
+    while ((ile = ::read(fd, bufor.data(), bufor.size())) > 0) suma += static_cast<unsigned char>(bufor[ile - 1]);
+    if (ile < 0) zawiodlo("read");
+    ::close(fd);
+    return suma;
+}
+
+// Copies the file to `do_` + ".nowy", forces it to disk and renames it to `do_`.
+void skopiuj(const std::string& z, const std::string& do_) {
+    const std::string nowy = do_ + ".nowy";
+    std::FILE* we = std::fopen(z.c_str(), "rb");
+    std::FILE* wy = std::fopen(nowy.c_str(), "wb");
+    if (!we || !wy) zawiodlo("fopen");
+    std::vector<char> bufor(1 << 16);
+    size_t ile;
+    while ((ile = std::fread(bufor.data(), 1, bufor.size(), we)) > 0)
+        if (std::fwrite(bufor.data(), 1, ile, wy) != ile) zawiodlo("fwrite");
+    if (std::ferror(we)) zawiodlo("fread");
+    std::fclose(we);
+    if (std::fflush(wy) != 0 || ::fsync(::fileno(wy)) != 0) zawiodlo("fsync");
+    if (std::fclose(wy) != 0) zawiodlo("fclose");
+    if (std::rename(nowy.c_str(), do_.c_str()) != 0) zawiodlo("rename");
+}
+
+// ---- measuring
 
 long long kilobajty(const char* pole) {
     std::ifstream status("/proc/self/status");
@@ -41,7 +95,7 @@ long long kilobajty(const char* pole) {
     return -1;
 }
 
-// Lets the next phase's peak be measured on its own (Linux: "5" resets VmHWM).
+// Lets the next operation's peak be measured on its own (Linux: "5" resets VmHWM).
 bool zerujSzczyt() {
     std::ofstream f("/proc/self/clear_refs");
     f << "5";
@@ -49,55 +103,62 @@ bool zerujSzczyt() {
     return bool(f);
 }
 
-struct Pomiar {
-    double sekundy = 0;        // the fastest of the repetitions
-    long long przyrostKb = 0;  // peak resident memory above the start of the phase
+std::string obciazenie() {
+    std::ifstream f("/proc/loadavg");
+    std::string a, b, c;
+    f >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+double sekundy(const std::function<void()>& co) {
+    const auto t0 = std::chrono::steady_clock::now();
+    co();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Wynik {
+    double operacja = 0;  // median, ms
+    double podloga = 0;   // median, ms
+    double stosunek = 0;  // median of the pairs' ratios
+    double najmniejszy = 0, najwiekszy = 0;
+    long long szczytKb = 0;  // peak resident memory above the start
 };
 
-// `przygotuj` runs untimed before every repetition.
-Pomiar zmierz(int powtorzenia, const std::function<void()>& faza, const std::function<void()>& przygotuj = {}) {
-    Pomiar p;
-    p.sekundy = 1e300;
+// `pary` pairs of operation then floor, after one untimed pair that warms the cache.
+Wynik zmierz(int pary, const std::function<void()>& operacja, const std::function<void()>& podloga) {
+    operacja();
+    podloga();
     const bool zerowane = zerujSzczyt();
     const long long start = kilobajty("VmRSS:");
-    for (int i = 0; i < powtorzenia; ++i) {
-        if (przygotuj) przygotuj();
-        const auto t0 = std::chrono::steady_clock::now();
-        faza();
-        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - t0;
-        p.sekundy = std::min(p.sekundy, t.count());
+    std::vector<double> op, pod, st;
+    for (int i = 0; i < pary; ++i) {
+        op.push_back(sekundy(operacja));
+        pod.push_back(sekundy(podloga));
+        st.push_back(op.back() / pod.back());
     }
-    p.przyrostKb = zerowane ? kilobajty("VmHWM:") - start : -1;
-    return p;
+    Wynik w;
+    w.szczytKb = zerowane ? kilobajty("VmHWM:") - start : -1;
+    w.operacja = mediana(op) * 1e3;
+    w.podloga = mediana(pod) * 1e3;
+    w.stosunek = mediana(st);
+    w.najmniejszy = *std::min_element(st.begin(), st.end());
+    w.najwiekszy = *std::max_element(st.begin(), st.end());
+    return w;
 }
 
-long long czytajZwyczajnie(const QString& sciezka) {
-    std::FILE* f = std::fopen(QFile::encodeName(sciezka).constData(), "rb");
-    if (!f) std::exit(3);
-    std::vector<char> bufor(1 << 16);
-    long long suma = 0;
-    size_t ile = 0;
-    while ((ile = std::fread(bufor.data(), 1, bufor.size(), f)) > 0) suma += static_cast<unsigned char>(bufor[ile - 1]);
-    std::fclose(f);
-    return suma;
-}
+// ---- the database
 
-void kopiujZwyczajnie(const QString& z, const QString& do_) {
-    std::FILE* we = std::fopen(QFile::encodeName(z).constData(), "rb");
-    std::FILE* wy = std::fopen(QFile::encodeName(do_).constData(), "wb");
-    if (!we || !wy) std::exit(3);
-    std::vector<char> bufor(1 << 16);
-    size_t ile = 0;
-    while ((ile = std::fread(bufor.data(), 1, bufor.size(), we)) > 0) std::fwrite(bufor.data(), 1, ile, wy);
-    std::fclose(we);
-    std::fclose(wy);
-}
-
-// Writes the database record by record, as years of appends would leave it.
-// Returns the gauge of the newest check.
-int generuj(const QString& sciezka, int rekordy) {
-    std::FILE* f = std::fopen(QFile::encodeName(sciezka).constData(), "wb");
-    if (!f) std::exit(3);
+// Writes the database record by record, as years of appends would leave it,
+// and a register of its gauges. Returns how many checks each gauge has.
+std::vector<int> generuj(int rekordy, std::vector<czujnikRecord>& rejestr) {
+    std::FILE* f = std::fopen(sciezka(SciezkaBazySprawdzen()).c_str(), "wb");
+    if (!f) zawiodlo("fopen");
     const QByteArray pusta = PustaBazaSprawdzen();
     std::fwrite(pusta.constData(), 1, static_cast<size_t>(pusta.size()), f);
     std::mt19937 los(20240506);
@@ -105,12 +166,14 @@ int generuj(const QString& sciezka, int rekordy) {
     std::uniform_int_distribution<int> czujnik(0, kCzujniki - 1);
     const QString sprawdzajacy[] = {QStringLiteral("Łukasz Żółć"), QStringLiteral("Anna Nowak"),
                                     QStringLiteral("Jan Zieliński")};
+    std::vector<int> liczba(kCzujniki);
     sprawdzenieRecord s;
     s.odchylki.resize(kPunkty);
     s.parametry = {QStringLiteral("1,2"), QStringLiteral("0,1"), QStringLiteral("0,05"), QStringLiteral("-"),
                    QStringLiteral("-")};
     for (int i = 0; i < rekordy; ++i) {
         s.czujnik = czujnik(los);
+        ++liczba[static_cast<size_t>(s.czujnik)];
         s.nrDokumentu = QStringLiteral("DK/%1/%2").arg(i).arg(2015 + i / 10000);
         s.data = QStringLiteral("%1.%2.%3")
                      .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
@@ -123,76 +186,131 @@ int generuj(const QString& sciezka, int rekordy) {
         std::fwrite(platform::kLineEnd, 1, 2, f);
         std::fwrite(linia.constData(), 1, static_cast<size_t>(linia.size()), f);
     }
-    std::fclose(f);
-    return s.czujnik;
+    if (std::fclose(f) != 0) zawiodlo("fclose");
+
+    rejestr.clear();
+    for (int i = 0; i < kCzujniki; ++i) {
+        czujnikRecord c;
+        c.nrEwidencyjny = QStringLiteral("CZ-%1").arg(i);
+        c.producent = QStringLiteral("Mitutoyo");
+        c.jednostka = QStringLiteral("mm");
+        c.zakres = QStringLiteral("10");
+        c.dzialka = QStringLiteral("0,01");
+        c.zakresNaObrot = QStringLiteral("1");
+        c.krok = QStringLiteral("0,1");
+        c.krokObroty = QStringLiteral("0,1");
+        for (QString czujnikRecord::*p :
+             {&czujnikRecord::histereza, &czujnikRecord::bladPelnyZakres, &czujnikRecord::blad2Obr,
+              &czujnikRecord::blad1Obr, &czujnikRecord::blad05Obr, &czujnikRecord::blad01Obr})
+            c.*p = QStringLiteral("9");
+        c.czekboksy = QStringLiteral("11111111111");
+        rejestr.push_back(c);
+    }
+    QFile r(rejestr::sciezkaBazyCzujnikow());
+    if (!r.open(QIODevice::WriteOnly) || r.write(rejestr::formatujBazeCzujnikow(rejestr)) < 0) zawiodlo("register");
+    return liczba;
 }
 
-void wypisz(const char* co, const Pomiar& p, const Pomiar& odczyt, const Pomiar& kopia, bool przepisanie) {
-    std::printf("%-32s %8.1f ms  %5.2fx read", co, p.sekundy * 1e3, p.sekundy / odczyt.sekundy);
-    if (przepisanie)
-        std::printf("  %5.2fx copy", p.sekundy / kopia.sekundy);
-    else
-        std::printf("             ");
-    std::printf("  peak +%lld kB\n", p.przyrostKb);
+// Deletes a gauge as the "Usuń czujnik" command does: both files prepared
+// whole, then put in place together.
+void usunCzujnik(std::vector<czujnikRecord>& rejestr, int wiersz) {
+    platform::AtomicWriter sprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
+    if (!PrzygotujPrzepisanie(filtrUsunCzujnik(wiersz), sprawdzenia)) std::exit(4);
+    rejestr.erase(rejestr.begin() + wiersz);
+    platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow(), platform::AtomicWriter::Checksummed::Yes);
+    if (!rejestr::przygotujBazeCzujnikow(rejestr, nowyRejestr)) std::exit(4);
+    if (platform::replaceTogether({&sprawdzenia, &nowyRejestr}) != platform::Replacement::Done) std::exit(4);
+}
+
+void wypisz(const char* co, const Wynik& w, const char* podloga, const char* cel) {
+    std::printf("| %-26s | %8.2f ms | %8.2f ms %-22s | %5.2fx (%.2f-%.2f) | %-6s | %+7lld kB |\n", co, w.operacja,
+                w.podloga, podloga, w.stosunek, w.najmniejszy, w.najwiekszy, cel, w.szczytKb);
+}
+
+void zmierzRozmiar(int rekordy, const QString& katalog) {
+    QDir().mkpath(katalog);
+    platform::setDataFolder(katalog);
+    std::vector<czujnikRecord> rejestr;
+    std::vector<int> liczba = generuj(rekordy, rejestr);
+    const std::string baza = sciezka(SciezkaBazySprawdzen());
+    const std::string czujniki = sciezka(rejestr::sciezkaBazyCzujnikow());
+    const std::string kopiaBazy = sciezka(katalog + QStringLiteral("/kopia.tvr"));
+    const std::string kopiaRejestru = sciezka(katalog + QStringLiteral("/kopia2.tvr"));
+    // The gauge with the most checks: its list is the longest to build.
+    const int czujnik = static_cast<int>(std::max_element(liczba.begin(), liczba.end()) - liczba.begin());
+    std::printf("\n%d checks of %d deviations over %d gauges: %.1f MB, register %.0f kB; load %s\n", rekordy, kPunkty,
+                kCzujniki, double(QFile(SciezkaBazySprawdzen()).size()) / 1e6,
+                double(QFile(rejestr::sciezkaBazyCzujnikow()).size()) / 1e3, obciazenie().c_str());
+
+    const int pary = rekordy <= 1000 ? 41 : rekordy <= 10000 ? 21 : 11;
+    volatile long long zbior = 0;
+    const auto czytaj = [&] { zbior = zbior + przeczytaj(baza); };
+
+    std::vector<PozycjaSprawdzenia> pozycje;
+    const Wynik lista = zmierz(
+        pary,
+        [&] {
+            if (!WczytajListeSprawdzen(czujnik, pozycje)) std::exit(4);
+        },
+        czytaj);
+    const PozycjaSprawdzenia ostatnie = pozycje.back();
+    size_t punkty = 0;
+    const Wynik wczytanie = zmierz(
+        pary,
+        [&] {
+            std::optional<sprawdzenieRecord> s;
+            if (!WczytajSprawdzenie(czujnik, ostatnie.nrDokumentu, ostatnie.data, ostatnie.sprawdzajacy, s) || !s)
+                std::exit(4);
+            punkty = s->odchylki.size();
+        },
+        czytaj);
+
+    // Each deletion takes the first check of a gauge that still has one.
+    size_t nastepny = 0;
+    const Wynik usuniecieSprawdzenia = zmierz(
+        pary,
+        [&] {
+            while (liczba[nastepny % liczba.size()] == 0) ++nastepny;
+            const size_t g = nastepny++ % liczba.size();
+            --liczba[g];
+            if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(static_cast<int>(g), 0))) std::exit(4);
+        },
+        [&] { skopiuj(baza, kopiaBazy); });
+
+    // A gauge in the middle: the checks of every later gauge are renumbered.
+    const Wynik usuniecieCzujnika = zmierz(
+        pary, [&] { usunCzujnik(rejestr, static_cast<int>(rejestr.size() / 2)); },
+        [&] {
+            skopiuj(baza, kopiaBazy);
+            skopiuj(czujniki, kopiaRejestru);
+        });
+
+    std::printf("gauge %d: %zu checks, the last one %zu points; %d pairs each\n", czujnik, pozycje.size(), punkty,
+                pary);
+    std::printf("| %-26s | %11s | %-34s | %-19s | %-6s | %10s |\n", "Operation", "Time", "Floor", "Ratio (range)",
+                "Goal", "Peak RSS");
+    wypisz("list one gauge's checks", lista, "(read, 64 KB)", "<=1.2x");
+    wypisz("load one check", wczytanie, "(read, 64 KB)", "<=1.2x");
+    wypisz("delete a check", usuniecieSprawdzenia, "(copy+fsync+rename)", "<=1.3x");
+    wypisz("delete a gauge", usuniecieCzujnika, "(2 x copy+fsync+rename)", "<=1.4x");
+    std::printf("load after: %s\n", obciazenie().c_str());
+    QDir(katalog).removeRecursively();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rekordy = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::vector<int> rozmiary;
+    for (int i = 1; i < argc; ++i) rozmiary.push_back(std::atoi(argv[i]));
+    if (rozmiary.empty()) rozmiary = {1000, 10000, 100000};
     KomunikatyNaKonsole komunikaty;
     platform::setDialogHandler(&komunikaty);
     QTemporaryDir katalog;
     if (!katalog.isValid()) return 3;
-    platform::setDataFolder(katalog.path());
-    const QString baza = platform::dataPath(QStringLiteral("sprawdze.tvr"));
-    const QString kopia = platform::dataPath(QStringLiteral("kopia.tvr"));
-
-    const int czujnik = generuj(baza, rekordy);
-    std::printf("database: %d records of %d deviations over %d gauges, %.1f MB\n", rekordy, kPunkty, kCzujniki,
-                double(QFile(baza).size()) / 1e6);
-
-    const long long rezydentna = kilobajty("VmRSS:");
-    volatile long long zbior = czytajZwyczajnie(baza);  // warms the cache for everyone alike
-    const Pomiar odczyt = zmierz(kPowtorzenia, [&] { zbior = zbior + czytajZwyczajnie(baza); });
-    // A copy into a new file, as a file manager makes it.
-    const Pomiar kopiowanie = zmierz(
-        kPowtorzenia, [&] { kopiujZwyczajnie(baza, kopia); }, [&] { QFile::remove(kopia); });
-    QFile::remove(kopia);
-
-    std::vector<PozycjaSprawdzenia> pozycje;
-    const Pomiar lista = zmierz(kPowtorzenia, [&] {
-        if (!WczytajListeSprawdzen(czujnik, pozycje)) std::exit(4);
-    });
-    const size_t naLiscie = pozycje.size();
-    const PozycjaSprawdzenia ostatnie = pozycje.back();
-    size_t punkty = 0;
-    const Pomiar wczytanie = zmierz(kPowtorzenia, [&] {
-        std::optional<sprawdzenieRecord> s;
-        if (!WczytajSprawdzenie(czujnik, ostatnie.nrDokumentu, ostatnie.data, ostatnie.sprawdzajacy, s) || !s)
-            std::exit(4);
-        punkty = s->odchylki.size();
-    });
-    const Pomiar usuniecieSprawdzenia = zmierz(3, [&] {
-        if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(czujnik, 0))) std::exit(4);
-    });
-    int usuwany = czujnik;
-    const Pomiar usuniecieCzujnika = zmierz(3, [&] {
-        if (!PrzepiszBazeSprawdzen(filtrUsunCzujnik(usuwany--))) std::exit(4);
-    });
-
-    std::printf("gauge %d: %zu checks, last one %zu points\n", czujnik, naLiscie, punkty);
-    std::printf("%-32s %8.1f ms                       peak +%lld kB\n", "plain sequential read", odczyt.sekundy * 1e3,
-                odczyt.przyrostKb);
-    std::printf("%-32s %8.1f ms                       peak +%lld kB\n", "plain copy", kopiowanie.sekundy * 1e3,
-                kopiowanie.przyrostKb);
-    wypisz("list one gauge's checks", lista, odczyt, kopiowanie, false);
-    wypisz("load its last check", wczytanie, odczyt, kopiowanie, false);
-    wypisz("delete one check", usuniecieSprawdzenia, odczyt, kopiowanie, true);
-    wypisz("delete one gauge", usuniecieCzujnika, odczyt, kopiowanie, true);
-    std::printf("resident before the phases: %lld kB; peaks are above each phase's start\n", rezydentna);
-    std::printf("goals: list and load within 2x read, each rewrite within 3x copy\n");
+    std::printf("resident at start: %lld kB\n", kilobajty("VmRSS:"));
+    for (const int rekordy : rozmiary) zmierzRozmiar(rekordy, katalog.filePath(QString::number(rekordy)));
+    std::printf("\nresident at the end: %lld kB; peaks are above each operation's start\n", kilobajty("VmRSS:"));
     platform::setDialogHandler(nullptr);
     return 0;
 }

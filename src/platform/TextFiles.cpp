@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -143,6 +144,32 @@ bool syncFolder(const QString& folder) {
     return ::close(fd) == 0 && synced;
 }
 
+// A file to sync, and whether it was.
+struct SyncJob {
+    int fd;
+    QString path;
+    bool synced = false;
+};
+
+// Syncs the files at once, each on a thread of its own but the first: the
+// system can then put them on disk together. The test disk is asked here, on
+// this thread, before any sync starts.
+void syncTogether(std::vector<SyncJob>& jobs) {
+    std::vector<bool> allowedHere;
+    for (const SyncJob& j : jobs) allowedHere.push_back(allowed(DiskForTest::Op::Sync, j.path));
+    const auto run = [&jobs, &allowedHere](size_t i) {
+        if (!allowedHere[i]) return;
+        int r;
+        do r = ::fsync(jobs[i].fd);
+        while (r != 0 && errno == EINTR);
+        jobs[i].synced = r == 0;
+    };
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < jobs.size(); ++i) others.emplace_back(run, i);
+    if (!jobs.empty()) run(0);
+    for (std::thread& t : others) t.join();
+}
+
 QString dataFolderPath() { return QDir(dataFolder()).absolutePath(); }
 
 // A note of an unfinished write lies in the folder.
@@ -263,29 +290,37 @@ bool LineReader::fill() {
     }
 }
 
-bool LineReader::readLine(QByteArray& line) {
+bool LineReader::readLine(QByteArrayView& line) {
     if (fd_ < 0 || failed_) return false;
     size_t searched = 0;  // bytes after pos_ already known to hold no line end
     for (;;) {
-        const void* nl = std::memchr(buffer_.data() + pos_ + searched, '\n', end_ - pos_ - searched);
+        // A fill may move or reallocate the buffer: the line is found afresh after one.
+        const char* begin = buffer_.data() + pos_;
+        const void* nl = std::memchr(begin + searched, '\n', end_ - pos_ - searched);
+        size_t len;
         if (nl) {
-            const size_t at = static_cast<const char*>(nl) - buffer_.data();
-            size_t len = at - pos_;
-            if (len > 0 && buffer_[pos_ + len - 1] == '\r') --len;
-            line = QByteArray(buffer_.data() + pos_, static_cast<qsizetype>(len));
-            pos_ = at + 1;
-            return true;
-        }
-        searched = end_ - pos_;
-        if (!fill()) {
+            len = static_cast<size_t>(static_cast<const char*>(nl) - begin);
+            pos_ += len + 1;
+        } else {
+            searched = end_ - pos_;
+            if (fill()) continue;
+            // The last line, without a line end.
             if (failed_ || pos_ == end_) return false;
-            size_t len = end_ - pos_;
-            if (buffer_[pos_ + len - 1] == '\r') --len;
-            line = QByteArray(buffer_.data() + pos_, static_cast<qsizetype>(len));
+            begin = buffer_.data() + pos_;
+            len = end_ - pos_;
             pos_ = end_;
-            return true;
         }
+        if (len > 0 && begin[len - 1] == '\r') --len;
+        line = QByteArrayView(begin, static_cast<qsizetype>(len));
+        return true;
     }
+}
+
+bool LineReader::readLine(QByteArray& line) {
+    QByteArrayView view;
+    if (!readLine(view)) return false;
+    line = view.toByteArray();
+    return true;
 }
 
 // ---- AtomicWriter
@@ -653,12 +688,48 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
     if (files.empty()) return Replacement::Done;
     const QString folder = folderOf(files.front()->path());
     for (AtomicWriter* f : files) {
-        if (!f->checksummed_ || !f->prepare() || folderOf(f->path()) != folder) return fail(f->path());
+        const bool written = f->state_ == AtomicWriter::State::Open || f->state_ == AtomicWriter::State::Prepared;
+        if (!f->checksummed_ || !written || folderOf(f->path()) != folder) return fail(f->path());
         if (readOnly(f->path())) return fail(f->path());
     }
     if (notePending(folder)) return fail(files.front()->path());
+
+    // The marker is built beside its place like any new version, then synced
+    // together with the new versions: the system puts them all on disk in one
+    // go, where one after another each would wait for the disk in turn.
     const QString marker = QDir(folder).filePath(QLatin1String(kMarkerName));
-    if (!writeFileAtomically(marker, markerBytes(files))) {
+    const QString markerScratch = marker + QLatin1String(kScratchSuffix);
+    const QByteArray markerText = markerBytes(files);
+    const int markerFd = sysOpen(markerScratch, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (markerFd < 0 || !writeAll(markerFd, markerScratch, markerText.constData(), markerText.size())) {
+        if (markerFd >= 0) ::close(markerFd);
+        sysRemove(markerScratch);
+        return fail(files.front()->path());
+    }
+    std::vector<AtomicWriter*> unsynced;
+    for (AtomicWriter* f : files)
+        if (f->state_ == AtomicWriter::State::Open) unsynced.push_back(f);
+    std::vector<SyncJob> jobs;
+    for (AtomicWriter* f : unsynced) jobs.push_back({f->fd_, f->scratchPath()});
+    jobs.push_back({markerFd, markerScratch});
+    syncTogether(jobs);
+    for (size_t i = 0; i < unsynced.size(); ++i) {
+        AtomicWriter* f = unsynced[i];
+        const bool closed = sysClose(f->fd_, f->scratchPath());
+        f->fd_ = -1;
+        if (!jobs[i].synced || !closed) {
+            f->fail();
+            ::close(markerFd);
+            sysRemove(markerScratch);
+            return fail(f->path());
+        }
+        f->state_ = AtomicWriter::State::Prepared;
+        step(QStringLiteral("przygotowano ") + QFileInfo(f->path()).fileName());
+    }
+    const bool markerClosed = sysClose(markerFd, markerScratch);
+    // The marker counts only once its name is sure to survive a power loss.
+    if (!jobs.back().synced || !markerClosed || !sysRename(markerScratch, marker) || !syncFolder(folder)) {
+        sysRemove(markerScratch);
         sysRemove(marker);
         return fail(files.front()->path());
     }
@@ -692,9 +763,11 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
     // that stays is the next start's to clear, and blocks every write till then.
     if (!syncFolder(folder) || !sysRemove(marker)) return Replacement::MarkerLeft;
     step(QStringLiteral("usunieto ") + QLatin1String(kMarkerName));
-    const bool synced = syncFolder(folder);
+    // The removal is not waited for: should a power loss bring the marker
+    // back, the next start finds every file it names in place and only clears
+    // it, and the next write of this folder syncs the removal anyway.
     for (AtomicWriter* f : files) sysRemove(backupPath(f->path()));
-    return synced ? Replacement::Done : Replacement::MarkerLeft;
+    return Replacement::Done;
 }
 
 bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {

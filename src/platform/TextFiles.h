@@ -6,6 +6,7 @@
 // half-written, emptied or torn.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,11 @@ public:
     // after a read error (see failed()): a file that ends with a line end
     // yields no empty last line.
     bool readLine(QByteArray& line);
+    // The same line seen in place in the reader's buffer, without a copy: it
+    // stays valid until the next read or close. Most lines are looked at
+    // only for their first field, so copying every one would cost more than
+    // reading the file.
+    bool readLine(QByteArrayView& line);
     // A read failed: the lines so far are not the whole file, and whatever was
     // made of them must not be used.
     bool failed() const { return failed_; }
@@ -165,8 +171,9 @@ private:
     bool failed_ = false;
 };
 
-// Puts several prepared new versions (all in one folder, each written by a
-// Checksummed writer) in place together.
+// Puts several new versions (all in one folder, each written whole by a
+// Checksummed writer, prepared or not yet) in place together. Those not yet
+// prepared are synced at once, with the marker.
 // The intent is recorded first in the folder's marker file "zamiana.tvr",
 // with the length and checksum of each new version, so that a crash or power
 // loss at any moment leaves the files for the next start to finish

@@ -25,7 +25,7 @@ bool otworzBaze(platform::LineReader& czytnik) {
 
 // A read error in the header line is a failure to read, not a wrong format.
 bool czytajNaglowek(platform::LineReader& czytnik) {
-    QByteArray linia;
+    QByteArrayView linia;
     if (czytnik.readLine(linia) && linia == kNaglowekBazySprawdzen) return true;
     if (czytnik.failed())
         nieMoznaOtworzycBazy();
@@ -37,19 +37,20 @@ bool czytajNaglowek(platform::LineReader& czytnik) {
 // Opens the database, checks its header line and skips the column line.
 bool otworzDoOdczytu(platform::LineReader& czytnik) {
     if (!otworzBaze(czytnik) || !czytajNaglowek(czytnik)) return false;
-    QByteArray kolumny;
+    QByteArrayView kolumny;
     czytnik.readLine(kolumny);
     return true;
 }
 
-// Hands every record line to `naRekordzie`, in file order. False after a
+// Hands every record line to `naRekordzie`, in file order, as a view into the
+// reader's buffer that lasts until the next line. False after a
 // message: a file that cannot be opened, a wrong header, or a read error on
 // the way, after which nothing found so far counts.
 template <typename F>
 bool dlaRekordow(F&& naRekordzie) {
     platform::LineReader czytnik;
     if (!otworzDoOdczytu(czytnik)) return false;
-    QByteArray linia;
+    QByteArrayView linia;
     while (czytnik.readLine(linia))
         if (!linia.isEmpty()) naRekordzie(linia);
     if (czytnik.failed()) {
@@ -96,7 +97,7 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
 
 bool WczytajListeSprawdzen(int czujnik, std::vector<PozycjaSprawdzenia>& lista) {
     std::vector<PozycjaSprawdzenia> znalezione;
-    const bool przeczytano = dlaRekordow([&](const QByteArray& linia) {
+    const bool przeczytano = dlaRekordow([&](QByteArrayView linia) {
         PozycjaSprawdzenia p;
         if (czytajPozycje(linia, czujnik, p)) znalezione.push_back(std::move(p));
     });
@@ -109,7 +110,7 @@ bool WczytajSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& 
     const QByteArray klucz = kluczSprawdzenia(nrDokumentu, data, sprawdzajacy);
     std::optional<sprawdzenieRecord> ostatnie;
     sprawdzenieRecord s;
-    const bool przeczytano = dlaRekordow([&](const QByteArray& linia) {
+    const bool przeczytano = dlaRekordow([&](QByteArrayView linia) {
         if (czytajSprawdzenie(linia, czujnik, klucz, s)) ostatnie = std::move(s);  // a later match wins
     });
     if (przeczytano) znalezione = std::move(ostatnie);
@@ -134,7 +135,7 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
     constexpr size_t kPorcja = 1 << 20;
     std::vector<char> porcja;
     porcja.reserve(kPorcja + 4096);
-    const auto dopisz = [&porcja](const QByteArray& l) { porcja.insert(porcja.end(), l.begin(), l.end()); };
+    const auto dopisz = [&porcja](QByteArrayView l) { porcja.insert(porcja.end(), l.begin(), l.end()); };
     bool tmpZapisywany = true;
     const auto wypchnij = [&] {
         if (tmpZapisywany) tmpZapisywany = tmp.write(porcja.data(), static_cast<qsizetype>(porcja.size()));
@@ -144,7 +145,7 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
 
     dopisz(kNaglowekBazySprawdzen);  // the header line read, which is exactly this
     dopisz(platform::kLineEnd);
-    QByteArray linia;
+    QByteArrayView linia;
     if (czytnik.readLine(linia)) dopisz(linia);
     Przepisanie przepisanie(filtr);
     while (czytnik.readLine(linia)) {
@@ -162,7 +163,8 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
         nieMoznaOtworzycTmp();
         return false;
     }
-    if (!nowaZapisywana || !nowa.prepare()) {
+    // Synced by whoever puts it in place, with any other file going with it.
+    if (!nowaZapisywana) {
         nieMoznaOtworzycBazy();
         return false;
     }

@@ -45,9 +45,10 @@ bool WczytajSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& 
 // in one step.
 bool PrzepiszBazeSprawdzen(const FiltrPrzepisania& filtr);
 
-// The same rewrite, prepared but not put in place: the new version waits
+// The same rewrite, written but not put in place: the new version waits
 // complete in `nowa` (made for sprawdze.tvr) until the caller puts it in place
-// together with another file. False after the message, with nothing prepared.
+// together with another file, which syncs them all at once. False after the
+// message, with nothing prepared.
 bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter& nowa);
 
 // The path of sprawdze.tvr in the data folder.

@@ -24,7 +24,7 @@ struct Pole {
 // its first missing integer instead of reading beyond the line.
 class Pola {
 public:
-    explicit Pola(const QByteArray& linia) : p_(linia.constData()), koniec_(p_ + linia.size()) {}
+    explicit Pola(QByteArrayView linia) : p_(linia.data()), koniec_(p_ + linia.size()) {}
 
     Pole nastepne() {
         const char* b = p_;
@@ -123,7 +123,7 @@ QByteArray LiniaSprawdzenia(const sprawdzenieRecord& s) {
     return out;
 }
 
-bool czytajPozycje(const QByteArray& linia, int czujnik, PozycjaSprawdzenia& pozycja) {
+bool czytajPozycje(QByteArrayView linia, int czujnik, PozycjaSprawdzenia& pozycja) {
     Pola pola(linia);
     if (calkowita(pola.nastepne()) != czujnik) return false;
     pozycja.nrDokumentu = tekst(pola.nastepne());
@@ -136,7 +136,7 @@ QByteArray kluczSprawdzenia(const QString& nrDokumentu, const QString& data, con
     return platform::toCp1250(nrDokumentu + QLatin1Char(';') + data + QLatin1Char(';') + sprawdzajacy);
 }
 
-bool czytajSprawdzenie(const QByteArray& linia, int czujnik, const QByteArray& klucz, sprawdzenieRecord& wynik) {
+bool czytajSprawdzenie(QByteArrayView linia, int czujnik, const QByteArray& klucz, sprawdzenieRecord& wynik) {
     Pola pola(linia);
     if (calkowita(pola.nastepne()) != czujnik) return false;
     const Pole nr = pola.nastepne();
@@ -160,8 +160,8 @@ bool czytajSprawdzenie(const QByteArray& linia, int czujnik, const QByteArray& k
     return true;
 }
 
-void Przepisanie::linia(const QByteArray& linia, std::vector<char>& wynik) {
-    const char* poczatek = linia.constData();
+void Przepisanie::linia(QByteArrayView linia, std::vector<char>& wynik) {
+    const char* poczatek = linia.data();
     const char* koniec = poczatek + linia.size();
     const char* srednik = static_cast<const char*>(std::memchr(poczatek, ';', static_cast<size_t>(linia.size())));
     const int czujnik = platform::StrToInt(poczatek, srednik ? srednik : koniec);
@@ -184,7 +184,9 @@ void Przepisanie::linia(const QByteArray& linia, std::vector<char>& wynik) {
         dopisz(poczatek, koniec);
         return;
     }
-    const QByteArray numer = QByteArray::number(czujnik - 1) + ';';
-    dopisz(numer.constData(), numer.constData() + numer.size());
+    char numer[16];
+    char* const konNumeru = std::to_chars(numer, numer + sizeof numer, czujnik - 1).ptr;
+    dopisz(numer, konNumeru);
+    wynik.push_back(';');
     if (srednik) dopisz(srednik + 1, koniec);
 }

@@ -15,6 +15,7 @@
 #include "check/CheckTypes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -65,9 +66,12 @@ QByteArray PustaBazaSprawdzen();
 // finite number.
 QByteArray LiniaSprawdzenia(const sprawdzenieRecord& sprawdzenie);
 
+// The record parsers take the line where it lies (in the reader's buffer) and
+// copy nothing of a record of another gauge.
+
 // The document number, date and checker of a record line of the gauge; false
 // for a record of another gauge.
-bool czytajPozycje(const QByteArray& linia, int czujnik, PozycjaSprawdzenia& pozycja);
+bool czytajPozycje(QByteArrayView linia, int czujnik, PozycjaSprawdzenia& pozycja);
 
 // The texts a check is looked up by, as they stand in a record.
 QByteArray kluczSprawdzenia(const QString& nrDokumentu, const QString& data, const QString& sprawdzajacy);
@@ -75,7 +79,7 @@ QByteArray kluczSprawdzenia(const QString& nrDokumentu, const QString& data, con
 // The whole record when the line is one of the gauge whose document number,
 // date and checker equal `klucz`; false for any other record. A matching
 // record is parsed whole before anything is put into `sprawdzenie`.
-bool czytajSprawdzenie(const QByteArray& linia, int czujnik, const QByteArray& klucz, sprawdzenieRecord& sprawdzenie);
+bool czytajSprawdzenie(QByteArrayView linia, int czujnik, const QByteArray& klucz, sprawdzenieRecord& sprawdzenie);
 
 // What a rewrite makes of the records, one line at a time, in file order.
 class Przepisanie {
@@ -83,7 +87,7 @@ public:
     explicit Przepisanie(const FiltrPrzepisania& filtr) : filtr_(filtr) {}
     // Appends to `wynik` what the record line becomes: a line end and the line
     // unchanged, a line end and the line renumbered, or nothing when dropped.
-    void linia(const QByteArray& linia, std::vector<char>& wynik);
+    void linia(QByteArrayView linia, std::vector<char>& wynik);
 
 private:
     FiltrPrzepisania filtr_;

@@ -68,7 +68,7 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
 WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikRecord>& czujniki) {
     platform::LineReader plik;
     if (!plik.open(sciezka)) return plik.missing() ? WynikOdczytu::BrakPliku : WynikOdczytu::BladOdczytu;
-    QByteArray linia;
+    QByteArrayView linia;
     if (!plik.readLine(linia) || linia != kNaglowekCzujnikow)
         return plik.failed() ? WynikOdczytu::BladOdczytu : WynikOdczytu::ZlyNaglowek;
     plik.readLine(linia);  // column line
@@ -76,7 +76,7 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
     while (plik.readLine(linia)) {
         if (linia.isEmpty()) continue;
         czujnikRecord rekord;
-        const char* p = linia.constData();
+        const char* p = linia.data();
         const char* const koniec = p + linia.size();
         // Field 1, the gauge number, is dropped: the row decides the number.
         for (int pole = 0; pole <= kLiczbaPol && p < koniec; ++pole) {
@@ -120,7 +120,7 @@ bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
 }
 
 bool przygotujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki, platform::AtomicWriter& nowa) {
-    if (!nowa.open() || !nowa.write(formatujBazeCzujnikow(czujniki)) || !nowa.prepare()) {
+    if (!nowa.open() || !nowa.write(formatujBazeCzujnikow(czujniki))) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
         return false;
     }

@@ -99,8 +99,9 @@ WynikOdczytu wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki);
 // Replaces the data folder's czujniki.tvr whole and atomically; on failure the
 // old file stays as it was.
 bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki);
-// The new register written into `nowa` (made for czujniki.tvr) and prepared
-// beside the old file, for the caller to put in place together with another.
+// The new register written into `nowa` (made for czujniki.tvr) beside the old
+// file, for the caller to put in place together with another (which syncs
+// them all at once).
 bool przygotujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki, platform::AtomicWriter& nowa);
 // The path of czujniki.tvr in the data folder.
 QString sciezkaBazyCzujnikow();
