@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,10 @@ namespace platform {
 namespace {
 
 constexpr size_t kChunk = 1 << 16;
+// What a reader reads at once from a large file: few enough calls to the
+// system that finding the lines costs little more than the reading, and a
+// buffer that stays in the processor's cache while they are found.
+constexpr size_t kReadChunk = 1 << 18;
 constexpr char kScratchSuffix[] = ".nowy";
 constexpr char kBackupSuffix[] = ".stary";
 constexpr char kMarkerName[] = "zamiana.tvr";
@@ -248,7 +253,14 @@ bool LineReader::open(const QString& path) {
     }
     path_ = path;
     offset_ = 0;
-    buffer_.resize(kChunk);
+    // A small file gets a buffer of its size: many are notes of a few lines.
+    struct stat st;
+    const qint64 size = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(size + 1, 4096, kReadChunk));
+    if (capacity_ != wanted) {
+        buffer_.reset(new char[wanted]);
+        capacity_ = wanted;
+    }
     pos_ = end_ = 0;
     eof_ = false;
     failed_ = false;
@@ -263,13 +275,19 @@ void LineReader::close() {
 bool LineReader::fill() {
     if (eof_ || failed_ || fd_ < 0) return false;
     if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+    if (end_ == capacity_) {
+        // A line longer than the buffer.
+        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+        std::memcpy(larger.get(), buffer_.get(), end_);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    }
     for (;;) {
-        qint64 room = static_cast<qint64>(buffer_.size() - end_);
+        qint64 room = static_cast<qint64>(capacity_ - end_);
         if (testDisk()) {
             room = std::min(room, testDisk()->readable(path_, offset_, room));
             if (room < 0) {
@@ -277,7 +295,7 @@ bool LineReader::fill() {
                 return false;
             }
         }
-        const ssize_t got = ::read(fd_, buffer_.data() + end_, static_cast<size_t>(room));
+        const ssize_t got = ::read(fd_, buffer_.get() + end_, static_cast<size_t>(room));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             failed_ = true;
@@ -295,7 +313,7 @@ bool LineReader::readLine(QByteArrayView& line) {
     size_t searched = 0;  // bytes after pos_ already known to hold no line end
     for (;;) {
         // A fill may move or reallocate the buffer: the line is found afresh after one.
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const void* nl = std::memchr(begin + searched, '\n', end_ - pos_ - searched);
         size_t len;
         if (nl) {
@@ -306,7 +324,7 @@ bool LineReader::readLine(QByteArrayView& line) {
             if (fill()) continue;
             // The last line, without a line end.
             if (failed_ || pos_ == end_) return false;
-            begin = buffer_.data() + pos_;
+            begin = buffer_.get() + pos_;
             len = end_ - pos_;
             pos_ = end_;
         }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -68,7 +69,9 @@ private:
     int fd_ = -1;
     QString path_;
     qint64 offset_ = 0;
-    std::vector<char> buffer_;
+    // Not zeroed: only the bytes read are ever looked at.
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
     size_t pos_ = 0;
     size_t end_ = 0;
     bool eof_ = false;

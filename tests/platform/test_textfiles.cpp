@@ -58,6 +58,74 @@ TEST(LineReader, ReadsLinesOfAnyLength) {
     EXPECT_EQ(lines[2], longLine + "y");
 }
 
+namespace {
+// The lines of a file as the format defines them: split at LF, one CR before
+// it dropped, no empty line after a last line end.
+QList<QByteArray> expectedLines(const QByteArray& content) {
+    QList<QByteArray> lines = content.split('\n');
+    if (content.isEmpty() || content.endsWith('\n')) lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    return lines;
+}
+
+// Read through the lines seen in place, each copied before the next read.
+QList<QByteArray> readViews(const QString& path) {
+    LineReader r;
+    EXPECT_TRUE(r.open(path));
+    QList<QByteArray> lines;
+    QByteArrayView line;
+    while (r.readLine(line)) lines << line.toByteArray();
+    EXPECT_FALSE(r.failed());
+    return lines;
+}
+}  // namespace
+
+TEST(LineReader, FindsEveryLineWhereverAReadEnds) {
+    TempDataFolder dir;
+    // CR LF and LF alike, empty lines, a CR that is part of the line, a last
+    // line with and without its end; every read ending at every byte splits
+    // a CR LF, starts a line or stops in one.
+    const QByteArray small = "head\r\nbb\n\r\n\nd\r\r\n;e;\r\n" + QByteArray(70, 'x') + "\r\nlast\r";
+    for (const QByteArray& content : {small, small + "\n", QByteArray("\r"), QByteArray("\r\n\r\n")}) {
+        dir.write("f.tvr", content);
+        for (qint64 piece = 1; piece <= content.size() + 1; ++piece) {
+            FaultyDisk disk;
+            disk.readPiece = piece;
+            ASSERT_EQ(readViews(dir.path("f.tvr")), expectedLines(content)) << piece;
+        }
+    }
+    // A file larger than what the reader reads at once: lines cross the end
+    // of its buffer at every length, some far longer than the buffer.
+    QByteArray large;
+    for (int i = 0; large.size() < (3 << 20); ++i) {
+        const int length = i % 97 == 0 ? 400000 + i : (i * 7919) % 3001;
+        large += QByteArray(length, char('a' + i % 26)) + (i % 5 == 0 ? "\n" : "\r\n");
+    }
+    dir.write("f.tvr", large);
+    const QList<QByteArray> lines = expectedLines(large);
+    EXPECT_EQ(readViews(dir.path("f.tvr")), lines);
+    FaultyDisk disk;
+    disk.readPiece = 65521;
+    EXPECT_EQ(readViews(dir.path("f.tvr")), lines);
+}
+
+TEST(LineReader, AReadErrorInsideALongLineGivesNoPartOfIt) {
+    TempDataFolder dir;
+    dir.write("f.tvr", "head\r\n" + QByteArray(1 << 20, 'x') + "\r\ntail");
+    FaultyDisk disk;
+    disk.badFile = "f.tvr";
+    disk.badFrom = 700000;
+    LineReader r;
+    ASSERT_TRUE(r.open(dir.path("f.tvr")));
+    QByteArrayView line;
+    ASSERT_TRUE(r.readLine(line));
+    EXPECT_EQ(line, "head");
+    EXPECT_FALSE(r.readLine(line));
+    EXPECT_TRUE(r.failed());
+    EXPECT_FALSE(r.readLine(line));
+}
+
 TEST(LineReader, MissingFileDoesNotOpen) {
     TempDataFolder dir;
     LineReader r;

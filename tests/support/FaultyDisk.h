@@ -22,6 +22,8 @@ public:
     // Reads of a file whose path ends with this name fail from this offset on.
     QString badFile;
     qint64 badFrom = -1;
+    // Every read returns at most this many bytes, as a slow share may; -1 for no limit.
+    qint64 readPiece = -1;
 
     qint64 writable(const QString&, qint64 size) override {
         if (bytesLeft < 0) return size;
@@ -30,6 +32,7 @@ public:
         return n;
     }
     qint64 readable(const QString& path, qint64 offset, qint64 size) override {
+        if (readPiece > 0) size = std::min(size, readPiece);
         if (badFile.isEmpty() || !path.endsWith(badFile)) return size;
         return offset < badFrom ? std::min(size, badFrom - offset) : -1;
     }
