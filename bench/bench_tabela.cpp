@@ -44,8 +44,7 @@ std::unique_ptr<platform::TStringGrid> nowaTabela() {
 
 // What the main window does with a check's table.
 void wypelnij(platform::TStringGrid& t, const tabela::UkladTabeli& u) {
-    t.setColCount(u.rozmiar.kolumny);
-    t.setRowCountCells(u.rozmiar.wiersze);
+    t.setSize(u.rozmiar.kolumny, u.rozmiar.wiersze);
     for (const tabela::Komorka& k : u.komorki) t.setCell(k.kolumna, k.wiersz, k.tekst);
 }
 

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm3* Form3 = nullptr;
+platform::FormOnFirstUse<TForm3> Form3;
 
 namespace {
 QString nieMoznaOtworzyc() {

@@ -59,4 +59,4 @@ private:
     bool plikNieodczytany_ = false;
 };
 
-extern TForm3* Form3;
+extern platform::FormOnFirstUse<TForm3> Form3;

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <utility>
 
-TForm4* Form4 = nullptr;
+platform::FormOnFirstUse<TForm4> Form4;
 
 TForm4::TForm4(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     setObjectName(QStringLiteral("Form4"));

@@ -69,4 +69,4 @@ private:
     bool pomiarTrwa_ = false;  // from the end of the opening until the dialog closes
 };
 
-extern TForm4* Form4;
+extern platform::FormOnFirstUse<TForm4> Form4;

@@ -84,27 +84,29 @@ void DokonczZamianePlikow() {
 
 void UtworzOkna() {
     Form1 = new TForm1;
-    Form2 = new TForm2(Form1);
-    Form3 = new TForm3(Form1);
-    Form4 = new TForm4(Form1);
-    Form5 = new TForm5(Form1);
-    Form6 = new TForm6(Form1);
-    QuickReport7 = new TQuickReport7(Form1);
-    Form8 = new TForm8(Form1);
-    Form9 = new TForm9(Form1);
+    // The others are made at their first use, as children of the main window:
+    // most runs open few of them, and the window shows sooner without them.
+    Form2.setMake([] { return new TForm2(Form1); });
+    Form3.setMake([] { return new TForm3(Form1); });
+    Form4.setMake([] { return new TForm4(Form1); });
+    Form5.setMake([] { return new TForm5(Form1); });
+    Form6.setMake([] { return new TForm6(Form1); });
+    QuickReport7.setMake([] { return new TQuickReport7(Form1); });
+    Form8.setMake([] { return new TForm8(Form1); });
+    Form9.setMake([] { return new TForm9(Form1); });
 }
 
 void ZniszczOkna() {
     delete Form1;  // owns the others
     Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
-    Form6 = nullptr;
-    QuickReport7 = nullptr;
-    Form8 = nullptr;
-    Form9 = nullptr;
+    Form2.reset();
+    Form3.reset();
+    Form4.reset();
+    Form5.reset();
+    Form6.reset();
+    QuickReport7.reset();
+    Form8.reset();
+    Form9.reset();
 }
 
 int UruchomProgram(int argc, char** argv) {

@@ -1,5 +1,5 @@
 #pragma once
-// Start-up: the application's look and language, and all windows, created once.
+// Start-up: the application's look and language, and the windows.
 
 class QApplication;
 
@@ -18,7 +18,8 @@ void ZwolnijFolderDanych();
 // the two always agree. When it cannot, it says which file, and its note stays:
 // no data file is written until a later start finishes it.
 void DokonczZamianePlikow();
-// Creates Form1 to Form9 and QuickReport7, in this order; they live until exit.
+// Creates Form1; Form2 to Form9 and QuickReport7 are made at their first use.
+// They live until ZniszczOkna.
 void UtworzOkna();
 void ZniszczOkna();
 // The whole program: start-up, the message loop until the main window closes.

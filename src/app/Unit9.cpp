@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TForm9* Form9 = nullptr;
+platform::FormOnFirstUse<TForm9> Form9;
 
 namespace {
 QLabel* link(QWidget* parent, const QString& prefix, const QString& text, int y) {

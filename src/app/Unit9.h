@@ -1,6 +1,8 @@
 #pragma once
 // The distributor information dialog: who supplies the program and how to reach them.
 
+#include "platform/Forms.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -25,4 +27,4 @@ public:
     void LabelWwwClick();
 };
 
-extern TForm9* Form9;
+extern platform::FormOnFirstUse<TForm9> Form9;

@@ -18,7 +18,7 @@
 
 #include <iterator>
 
-TForm5* Form5 = nullptr;
+platform::FormOnFirstUse<TForm5> Form5;
 
 namespace {
 QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w) {

@@ -57,4 +57,4 @@ private:
     std::array<PoleTekstu, 7> polaTekstowe_{};
 };
 
-extern TForm5* Form5;
+extern platform::FormOnFirstUse<TForm5> Form5;

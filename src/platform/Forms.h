@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QAbstractButton;
 class QFrame;
 class QKeyEvent;
@@ -51,6 +54,36 @@ protected:
 
 private:
     QPointer<QAbstractButton> cancel_;
+};
+
+// A window made at its first use rather than at start-up, then kept: it is
+// used as the pointer to it would be. The program's start-up says how it is
+// made; reset() forgets it once its owner has deleted it.
+template <class Form>
+class FormOnFirstUse {
+public:
+    void setMake(std::function<Form*()> make) {
+        make_ = std::move(make);
+        form_ = nullptr;
+    }
+    void reset() {
+        make_ = nullptr;
+        form_ = nullptr;
+    }
+    // Whether it has been made; asks for nothing to be made.
+    bool made() const { return form_ != nullptr; }
+    // Null only when no way to make it is set.
+    Form* get() const {
+        if (!form_ && make_) form_ = make_();
+        return form_;
+    }
+    Form* operator->() const { return get(); }
+    Form& operator*() const { return *get(); }
+    operator Form*() const { return get(); }
+
+private:
+    std::function<Form*()> make_;
+    mutable Form* form_ = nullptr;
 };
 
 }  // namespace platform

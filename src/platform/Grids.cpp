@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -189,13 +190,31 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 void TStringGrid::setColCount(int n) {
+    const bool newShape = n != columnCount();
     setColumnCount(n);
+    if (newShape) {
+        // The table finds a cell from the place its item was put at, and a new
+        // number of columns moves the items below the first row without
+        // telling them: each later write to such a cell would search the whole
+        // table. Every item is put back at its own cell, so it learns its
+        // place; the view is not told, as no cell changes.
+        const QSignalBlocker quiet(model());
+        for (int r = 1; r < rowCount(); ++r)
+            for (int c = 0; c < n; ++c)
+                if (item(r, c)) setItem(r, c, takeItem(r, c));
+    }
     refreshFixedCells();
 }
 
 void TStringGrid::setRowCountCells(int n) {
     setRowCount(n);
     refreshFixedCells();
+}
+
+void TStringGrid::setSize(int cols, int rows) {
+    if (rows < rowCount()) setRowCount(rows);
+    setColCount(cols);
+    setRowCountCells(rows);
 }
 
 void TStringGrid::setDefaultCellSize(int width, int height) {
@@ -211,19 +230,21 @@ QString TStringGrid::cell(int col, int row) const {
 }
 
 void TStringGrid::setCell(int col, int row, const QString& text) {
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-        if (row == 0 || col == 0) {
-            it->setFlags(Qt::ItemIsEnabled);
-            it->setBackground(clSilver);
-        } else {
-            it->setFlags(editing_ ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        }
+    if (QTableWidgetItem* it = item(row, col)) {
+        it->setText(text);
+        return;
     }
-    it->setText(text);
+    // Made whole before it goes into the table: each change of an item in
+    // the table is a change the view hears of.
+    auto* it = new QTableWidgetItem(text);
+    if (row == 0 || col == 0) {
+        it->setFlags(Qt::ItemIsEnabled);
+        it->setBackground(clSilver);
+    } else {
+        it->setFlags(editing_ ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                              : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    setItem(row, col, it);
 }
 
 void TStringGrid::setEditing(bool on) {

@@ -60,6 +60,9 @@ public:
     int rowCountCells() const { return rowCount(); }
     void setColCount(int n);
     void setRowCountCells(int n);
+    // Both at once, surplus rows first so they are not moved before they go.
+    // Cells inside both shapes keep their texts whichever way it changes.
+    void setSize(int cols, int rows);
     void setDefaultCellSize(int width, int height);
 
     QString cell(int col, int row) const;

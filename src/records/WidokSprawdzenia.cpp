@@ -33,8 +33,7 @@ void TForm1::WypelnijTabeleIWykres(const czujnikRecord& czujnik) {
     const tabela::UkladTabeli tabelaWynikow = tabela::ukladTabeli(skala, Odchylki, Wyniki[0]);
     const tabela::UkladWykresu wykres = tabela::ukladWykresu(skala.krok, Odchylki);
 
-    StringGrid1->setColCount(tabelaWynikow.rozmiar.kolumny);
-    StringGrid1->setRowCountCells(tabelaWynikow.rozmiar.wiersze);
+    StringGrid1->setSize(tabelaWynikow.rozmiar.kolumny, tabelaWynikow.rozmiar.wiersze);
     for (const tabela::Komorka& k : tabelaWynikow.komorki) StringGrid1->setCell(k.kolumna, k.wiersz, k.tekst);
 
     platform::ChartModel& model = Chart1->model();

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-TForm2* Form2 = nullptr;
+platform::FormOnFirstUse<TForm2> Form2;
 
 namespace {
 // Default requirements of the three kinds of gauge, by unit and division;

@@ -92,4 +92,4 @@ private:
     std::array<QWidget*, rejestr::kLiczbaPol> kontrolki_{};
 };
 
-extern TForm2* Form2;
+extern platform::FormOnFirstUse<TForm2> Form2;

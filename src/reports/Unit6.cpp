@@ -13,7 +13,7 @@
 
 #include <iterator>
 
-TForm6* Form6 = nullptr;
+platform::FormOnFirstUse<TForm6> Form6;
 
 namespace {
 const QString kBrak = QStringLiteral("(brak)");

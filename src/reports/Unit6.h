@@ -71,4 +71,4 @@ private:
     TParametry ustawione_;                    // as UstawParametry put them
 };
 
-extern TForm6* Form6;
+extern platform::FormOnFirstUse<TForm6> Form6;

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-TQuickReport7* QuickReport7 = nullptr;
+platform::FormOnFirstUse<TQuickReport7> QuickReport7;
 
 using platform::ReportItem;
 using platform::ReportItemKind;

@@ -4,6 +4,7 @@
 // the control report each run, and every text keeps what the last run put in.
 
 #include "check/CheckTypes.h"
+#include "platform/Forms.h"
 #include "platform/Report.h"
 #include "register/BazaCzujnikow.h"
 #include "reports/TrescSwiadectwa.h"
@@ -52,7 +53,7 @@ public:
     void Preview(const QString& pdfFileName) const;
 };
 
-extern TQuickReport7* QuickReport7;
+extern platform::FormOnFirstUse<TQuickReport7> QuickReport7;
 
 namespace reports {
 

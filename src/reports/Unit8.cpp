@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm8* Form8 = nullptr;
+platform::FormOnFirstUse<TForm8> Form8;
 
 namespace {
 constexpr int kSzerokosc = 520;

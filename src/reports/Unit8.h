@@ -2,6 +2,7 @@
 // The certificate texts dialog: the descriptions the calibration certificate
 // prints beside its headings, kept in swiadect.tvr.
 
+#include "platform/Forms.h"
 #include "reports/TrescSwiadectwa.h"
 
 #include <QDialog>
@@ -50,4 +51,4 @@ private:
     bool nieodczytany_ = false;
 };
 
-extern TForm8* Form8;
+extern platform::FormOnFirstUse<TForm8> Form8;

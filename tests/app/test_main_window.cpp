@@ -44,8 +44,17 @@ QByteArray rejestrZ(const QStringList& numery) {
 
 using MainWindow = AppFixture;
 
-TEST_F(MainWindow, StartUpCreatesEveryWindowOnceWithTheMainWindowAsDesigned) {
-    EXPECT_TRUE(Form2 && Form3 && Form4 && Form5 && Form6 && QuickReport7 && Form8 && Form9);
+TEST_F(MainWindow, StartUpCreatesTheMainWindowAsDesignedAndEveryOtherOnceAtItsFirstUse) {
+    EXPECT_FALSE(Form2.made() || Form3.made() || Form4.made() || Form5.made() || Form6.made() || QuickReport7.made() ||
+                 Form8.made() || Form9.made());
+    const QObject* const pierwsze[] = {Form2, Form3, Form4, Form5, Form6, QuickReport7, Form8, Form9};
+    const QObject* const ponowne[] = {Form2, Form3, Form4, Form5, Form6, QuickReport7, Form8, Form9};
+    for (size_t i = 0; i < std::size(pierwsze); ++i) {
+        ASSERT_NE(pierwsze[i], nullptr);
+        EXPECT_EQ(ponowne[i], pierwsze[i]) << pierwsze[i]->objectName().toStdString();
+        // Owned by the main window, so they go with it.
+        EXPECT_EQ(pierwsze[i]->parent(), Form1) << pierwsze[i]->objectName().toStdString();
+    }
     EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Tarvena 2.9.4"));
     EXPECT_EQ(Form1->size(), QSize(798, 537));
     for (QWidget* dialog : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form9)})

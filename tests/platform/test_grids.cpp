@@ -2,6 +2,7 @@
 #include "platform/Look.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,5 +51,51 @@ TEST(StringGrid, TheCurrentCellShowsItsFrameOverTheColourOfTheDrawHandler) {
             EXPECT_GT(dark, 5);
         else
             EXPECT_EQ(dark, 0);
+    }
+}
+
+// A new shape leaves every cell inside both shapes with its text, fixed cells
+// grey and never editable, and a later write lands in its own cell and is
+// announced for that cell alone, whichever way the columns and rows change.
+TEST(StringGrid, CellsKeepTheirPlacesWhenTheShapeChanges) {
+    struct Case {
+        const char* name;
+        int cols, rows;
+    };
+    for (const Case c : {Case{"more columns, fewer rows", 7, 3}, Case{"fewer columns, more rows", 3, 7},
+                         Case{"more of both", 6, 6}, Case{"fewer of both", 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        TStringGrid grid;
+        grid.setSize(4, 5);
+        const auto text = [](int col, int row) { return QStringLiteral("%1:%2").arg(col).arg(row); };
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k < 4; ++k) grid.setCell(k, r, text(k, r));
+        grid.show();
+
+        grid.setSize(c.cols, c.rows);
+        ASSERT_EQ(grid.colCount(), c.cols);
+        ASSERT_EQ(grid.rowCountCells(), c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            for (int k = 0; k < c.cols; ++k) {
+                SCOPED_TRACE(text(k, r).toStdString());
+                const bool kept = k < 4 && r < 5;
+                EXPECT_EQ(grid.cell(k, r), kept ? text(k, r) : QString());
+                if (const QTableWidgetItem* it = grid.item(r, k)) {
+                    EXPECT_EQ(grid.row(it), r);
+                    EXPECT_EQ(grid.column(it), k);
+                    EXPECT_EQ(it->background() == QBrush(clSilver), r == 0 || k == 0);
+                    EXPECT_FALSE(it->flags() & Qt::ItemIsEditable);
+                } else {
+                    EXPECT_TRUE(r > 0 && k > 0) << "a fixed cell has no item";
+                }
+            }
+
+        QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+        const int k = std::min(c.cols, 4) - 1, r = std::min(c.rows, 5) - 1;
+        grid.setCell(k, r, QStringLiteral("nowy"));
+        EXPECT_EQ(grid.model()->index(r, k).data().toString(), QStringLiteral("nowy"));
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed[0][0].toModelIndex(), grid.model()->index(r, k));
+        EXPECT_EQ(changed[0][1].toModelIndex(), grid.model()->index(r, k));
     }
 }
