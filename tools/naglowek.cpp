@@ -7,13 +7,33 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+void uzycie(std::FILE* dokad) {
+    std::fputs(
+        "Użycie: tarvena-naglowek [--] \"nagłówek raportu\" > zmienne.tvr\n"
+        "Zapisuje nagłówek organizacji drukowany na raporcie, zaszyfrowany, w postaci pliku zmienne.tvr;\n"
+        "plik należy umieścić w folderze danych programu Tarvena.\n"
+        "  -h, --help  ten opis\n"
+        "  --          koniec opcji: nagłówek może zaczynać się od \"-\"\n",
+        dokad);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "użycie: %s \"nagłówek raportu\" > zmienne.tvr\n", argv[0]);
+    int pierwszy = 1;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        uzycie(stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--") == 0) pierwszy = 2;
+    // An option it does not know is a mistake, not a header to be scrambled.
+    if (argc - pierwszy != 1 || (pierwszy == 1 && argv[1][0] == '-' && argv[1][1] != '\0')) {
+        uzycie(stderr);
         return 2;
     }
-    const QString naglowek = QString::fromUtf8(argv[1]);
+    const QString naglowek = QString::fromUtf8(argv[pierwszy]);
     const QByteArray linia = reports::zaszyfrujNaglowek(naglowek);
     if (linia.isEmpty() && !naglowek.isEmpty()) {
         std::fprintf(stderr, "nagłówek zawiera znak, którego nie można zapisać\n");

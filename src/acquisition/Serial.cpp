@@ -2,17 +2,19 @@
 
 #include "platform/DataFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#ifdef Q_OS_WIN
-#include <QSerialPortInfo>
-#else
+#ifndef Q_OS_WIN
+#include <cstdio>
 #include <poll.h>
 #endif
 
@@ -66,6 +68,64 @@ bool maWpis(int port) {
 #endif
 }
 }  // namespace
+
+namespace {
+QStringList& urzadzeniaTestu() {
+    static QStringList sciezki;
+    return sciezki;
+}
+}  // namespace
+
+void dodajUrzadzeniaDlaTestu(const QStringList& sciezki) { urzadzeniaTestu() = sciezki; }
+
+std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
+    std::vector<UrzadzenieSzeregowe> out;
+    const auto dodaj = [&out](const QString& sciezka, const QString& opis) {
+        if (std::none_of(out.begin(), out.end(), [&](const UrzadzenieSzeregowe& u) { return u.sciezka == sciezka; }))
+            out.push_back({sciezka, opis});
+    };
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
+        QString opis = p.description();
+        if (opis.isEmpty()) opis = p.manufacturer();
+#ifdef Q_OS_WIN
+        dodaj(p.portName(), opis);
+#else
+        dodaj(p.systemLocation(), opis);
+#endif
+    }
+#ifndef Q_OS_WIN
+    // The adapter's own name, which stays when it is plugged into another socket.
+    const QDir poId(QStringLiteral("/dev/serial/by-id"));
+    for (const QFileInfo& wpis : poId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        dodaj(wpis.absoluteFilePath(), QFileInfo(wpis.symLinkTarget()).fileName());
+#endif
+    for (const QString& sciezka : urzadzeniaTestu()) dodaj(sciezka, QString());
+    std::sort(out.begin(), out.end(),
+              [](const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) { return a.sciezka < b.sciezka; });
+    return out;
+}
+
+bool przypiszUrzadzeniePortu(int port, const QString& sciezka) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    Q_UNUSED(sciezka);
+    return true;
+#else
+    const QString wpis = platform::dataPath(QStringLiteral("COM%1").arg(port));
+    const QFileInfo stary(wpis);
+    if (stary.exists() && !stary.isSymLink()) return false;
+    // The new link is made beside the old one and renamed over it, so the
+    // port always names one device or the other.
+    const QString nowy = wpis + QStringLiteral(".nowy");
+    QFile::remove(nowy);
+    if (!QFile::link(sciezka, nowy)) return false;
+    if (std::rename(QFile::encodeName(nowy).constData(), QFile::encodeName(wpis).constData()) != 0) {
+        QFile::remove(nowy);
+        return false;
+    }
+    return true;
+#endif
+}
 
 bool jestUrzadzeniePortu(int port) {
 #ifdef Q_OS_WIN

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QSerialPort;
 
@@ -65,6 +67,24 @@ private:
 QString urzadzeniePortu(int port);
 // True when the device of port number n is there to be opened.
 bool jestUrzadzeniePortu(int port);
+
+// A serial device present on the machine, as the settings dialog offers it.
+struct UrzadzenieSzeregowe {
+    QString sciezka;  // what a port is linked to: "/dev/ttyUSB0"; on Windows "COM3"
+    QString opis;     // the driver's description, manufacturer or serial number, may be empty
+};
+// The serial devices present: the ports the system lists, the stable names of
+// /dev/serial/by-id, and the devices added for tests; each once, sorted.
+std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe();
+// Devices the system does not list as serial ports (a pseudo-terminal); tests
+// add them, the program never does.
+void dodajUrzadzeniaDlaTestu(const QStringList& sciezki);
+
+// Makes port number n the device at `sciezka`: the entry "COMn" of the data
+// folder becomes a link to it, in place of a link that was there. False,
+// changing nothing, when the entry is something else than a link or cannot be
+// made. Windows names its ports itself: nothing to do there.
+bool przypiszUrzadzeniePortu(int port, const QString& sciezka);
 
 // The one port object, alive from start-up to exit.
 extern CSerial glowica;

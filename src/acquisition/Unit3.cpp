@@ -1,6 +1,7 @@
 #include "acquisition/Unit3.h"
 
 #include "acquisition/PlikiGlowicy.h"
+#include "acquisition/Serial.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -8,10 +9,14 @@
 #include "platform/StoredText.h"
 #include "platform/TextFiles.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 platform::FormOnFirstUse<TForm3> Form3;
 
@@ -68,18 +73,26 @@ TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     Edit17 = field(this, "Edit17", 232);
     Label8 = label(this, "Label8", QStringLiteral("Prędkość transmisji:"), 256);
     Edit18 = field(this, "Edit18", 256);
+    Label9 = label(this, "Label9", QStringLiteral("Urządzenie portu:"), 280);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(128, 280, 129, 21);
+    // A long /dev/serial/by-id name is read whole in the open list.
+    ComboBox1->view()->setMinimumWidth(360);
     // Which device a port number means is not obvious away from Windows.
     const QString port = QStringLiteral(
         "Numer portu szeregowego głowicy, 1 dla COM1.\n"
-        "Linux: port n to urządzenie, na które wskazuje wpis o nazwie COMn w folderze programu "
-        "(dowiązanie, np. ln -s /dev/ttyUSB0 COM1); bez takiego wpisu /dev/ttyS(n-1).\n"
+        "Linux: port n to urządzenie, na które wskazuje wpis o nazwie COMn w folderze danych "
+        "(dowiązanie, np. ln -s /dev/ttyUSB0 COM1); wybór urządzenia z listy \"Urządzenie portu\" "
+        "tworzy ten wpis przy zapisie. Bez takiego wpisu /dev/ttyS(n-1).\n"
         "Windows: port n to COMn.");
-    Label7->setToolTip(port);
-    Edit17->setToolTip(port);
+    for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit17), static_cast<QWidget*>(Label9),
+                       static_cast<QWidget*>(ComboBox1)})
+        w->setToolTip(port);
 
     Shape3 = platform::makeLine(this, "Shape3", QRect(8, 312, 262, 1));
 
-    QWidget* const order[] = {Button1, Button2, Edit6, Edit7, Edit8, Edit9, Edit17, Edit18};
+    QWidget* const order[] = {Button1, Button2, Edit6, Edit7, Edit8, Edit9, Edit17, Edit18, ComboBox1};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // The labels name the fields in warnings, without their colons.
@@ -108,6 +121,7 @@ void TForm3::UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia) {
 }
 
 void TForm3::OnActivate() {
+    WypelnijUrzadzenia();
     const plikiGlowicy::LiniaDanych l = plikiGlowicy::czytajLinieDanych(
         platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)), plikiGlowicy::kNaglowekUstawien);
     plikNieodczytany_ = l.nieodczytany;
@@ -118,6 +132,44 @@ void TForm3::OnActivate() {
     plikiGlowicy::UstawieniaGlowicy u = Dane();
     plikiGlowicy::ustawieniaZLinii(l.linia, u);
     UstawDane(u);
+    WypelnijUrzadzenia();
+}
+
+void TForm3::WypelnijUrzadzenia() {
+    const QSignalBlocker cicho(ComboBox1);
+    ComboBox1->clear();
+    // First and chosen: no change, the port stays the device it is.
+    bool liczba = false;
+    const int numer = Edit17->text().trimmed().toInt(&liczba);
+    ComboBox1->addItem(liczba && numer > 0 ? urzadzeniePortu(numer) : QString(), QString());
+    for (const UrzadzenieSzeregowe& u : urzadzeniaSzeregowe())
+        ComboBox1->addItem(u.opis.isEmpty() ? u.sciezka : QStringLiteral("%1 (%2)").arg(u.sciezka, u.opis), u.sciezka);
+    ComboBox1->setCurrentIndex(0);
+}
+
+QString TForm3::WybraneUrzadzenie() const { return ComboBox1->currentData().toString(); }
+
+bool TForm3::PrzypiszUrzadzenie() {
+    const QString urzadzenie = WybraneUrzadzenie();
+    if (urzadzenie.isEmpty()) return true;
+    bool liczba = false;
+    const int numer = Edit17->text().trimmed().toInt(&liczba);
+    if (!liczba || numer < 1) {
+        platform::ShowWarning(QStringLiteral("Numer portu musi być liczbą całkowitą od 1, aby przypisać mu "
+                                             "urządzenie %1. Ustawienia nie zostaną zapisane.")
+                                  .arg(urzadzenie));
+        return false;
+    }
+    if (urzadzeniePortu(numer) == urzadzenie) return true;
+    if (!przypiszUrzadzeniePortu(numer, urzadzenie)) {
+        platform::ShowMessage(QStringLiteral("Nie można przypisać urządzenia %1 do portu COM%2 (wpis COM%2 w "
+                                             "folderze danych %3). Ustawienia nie zostaną zapisane.")
+                                  .arg(urzadzenie)
+                                  .arg(numer)
+                                  .arg(QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+        return false;
+    }
+    return true;
 }
 
 void TForm3::Button1Click() {
@@ -128,6 +180,7 @@ void TForm3::Button1Click() {
     for (const Pole& p : pola_)
         if (!platform::checkStorable(p.nazwa, p.edit->text(), QStringLiteral("Ustawienia nie zostaną zapisane.")))
             return;
+    if (!PrzypiszUrzadzenie()) return;
     if (!platform::writeFileAtomically(platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)),
                                        plikiGlowicy::formatujUstawienia(Dane()))) {
         platform::ShowMessage(nieMoznaOtworzyc());

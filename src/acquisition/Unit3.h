@@ -4,6 +4,7 @@
 #include "acquisition/PlikUstawien.h"
 #include "platform/Forms.h"
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,7 +30,9 @@ public:
     QLabel* Label7;     // "Numer portu:"
     QLineEdit* Edit17;  // port number
     QLabel* Label8;
-    QLineEdit* Edit18;  // speed
+    QLineEdit* Edit18;     // speed
+    QLabel* Label9;        // "Urządzenie portu:"
+    QComboBox* ComboBox1;  // the serial devices present, for the port number
     QFrame* Shape3;
     QPushButton* Button1;  // "Zapisz"
     QPushButton* Button2;  // "Anuluj"
@@ -42,11 +45,19 @@ public:
     // "Anuluj": closes the dialog without writing.
     void Button2Click();
 
+    // The device chosen for the port: empty when the operator chose none.
+    QString WybraneUrzadzenie() const;
+
     // The six texts as the fields hold them.
     plikiGlowicy::UstawieniaGlowicy Dane() const;
     void UstawDane(const plikiGlowicy::UstawieniaGlowicy& ustawienia);
 
 private:
+    // Lists the serial devices present, the port's own device first chosen.
+    void WypelnijUrzadzenia();
+    // "Zapisz": the port's entry in the data folder made for the chosen device.
+    bool PrzypiszUrzadzenie();
+
     // The field of each text, in the order of plikiGlowicy::kPolaUstawien,
     // with the name that a warning gives it.
     struct Pole {

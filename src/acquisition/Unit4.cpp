@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -111,6 +112,7 @@ void TForm4::OnActivate() {
     Label3->setText(QStringLiteral("0.0000"));
     Label7->setText(jednostka);
     for (QLabel* l : {Label5, Label3, Label7}) l->adjustSize();
+    ulozJednostke();
     Edit1->selectAll();
     Edit1->setFocus();
     pomiarTrwa_ = true;
@@ -128,6 +130,12 @@ void TForm4::pokazPunkt() {
     Label3->setText(plikiGlowicy::tekstWartosci(wartoscNominalna(nrPunktu), jednostka));
     Label5->adjustSize();
     Label3->adjustSize();
+    ulozJednostke();
+}
+
+void TForm4::ulozJednostke() {
+    // An inch value has more digits than the designed place of the unit allows for.
+    Label7->move(std::max(264, Label3->geometry().right() + 5), Label7->y());
 }
 
 void TForm4::zakonczKrok() {
@@ -140,6 +148,8 @@ void TForm4::zakonczKrok() {
         platform::showMessage({QStringLiteral("Zlikwiduj luzy w głowicy mikrometrycznej"), QStringLiteral("Porada"),
                                platform::Buttons::Ok, platform::Icon::None});
     Edit1->setFocus();
+    // Typing replaces the value shown, also after a message took the focus away.
+    Edit1->selectAll();
 }
 
 void TForm4::Button1Click() {

@@ -62,6 +62,8 @@ protected:
 
 private:
     void pokazPunkt();
+    // The unit right of the nominal value, however long the value is.
+    void ulozJednostke();
     void zakonczKrok();
     void pilnujGlowicy();
 

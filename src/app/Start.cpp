@@ -34,7 +34,10 @@ void UstawJezykIWyglad(QApplication& app) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtPolski);
     QApplication::setStyle(platform::makeStyle());
+    // After the style, which would bring back the desktop's colours.
+    QApplication::setPalette(platform::laboratoryPalette());
     QApplication::setFont(platform::sansFont());
+    QApplication::setWindowIcon(platform::programIcon());
 }
 
 namespace {
@@ -82,6 +85,16 @@ void DokonczZamianePlikow() {
                                   .arg(QFileInfo(plik).fileName()));
 }
 
+void UzupelnijFolderDanych() {
+    // An unfinished write holds every data file as it is until a later start.
+    if (platform::writesBlocked()) return;
+    QString plik;
+    if (!platform::seedDataFolder(&plik))
+        platform::ShowMessage(QStringLiteral("Nie można przygotować pliku %1 w folderze danych %2")
+                                  .arg(QFileInfo(plik).fileName(),
+                                       QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+}
+
 void UtworzOkna() {
     Form1 = new TForm1;
     // The others are made at their first use, as children of the main window:
@@ -114,9 +127,13 @@ int UruchomProgram(int argc, char** argv) {
     int wynik = 1;
     try {
         UstawJezykIWyglad(app);
+        QString folder;
+        if (!platform::prepareDataFolder(&folder))
+            platform::ShowMessage(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folder));
         // Two copies on one folder would each write their own register over the other's.
         if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();
+        UzupelnijFolderDanych();
         UtworzOkna();
         Form1->show();
         Form1->activateWindow();

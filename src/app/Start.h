@@ -18,6 +18,9 @@ void ZwolnijFolderDanych();
 // the two always agree. When it cannot, it says which file, and its note stays:
 // no data file is written until a later start finishes it.
 void DokonczZamianePlikow();
+// After that: a data folder of the user's own gets the shipped data files it
+// lacks (the first start of an installed program).
+void UzupelnijFolderDanych();
 // Creates Form1; Form2 to Form9 and QuickReport7 are made at their first use.
 // They live until ZniszczOkna.
 void UtworzOkna();

@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -73,6 +77,15 @@ int realMessage(const Message& m) {
             box.setEscapeButton(no);
             break;
     }
+    // The window manager writes the title larger and bold, beside its own
+    // buttons; a box only as wide as a short text would have it cut.
+    QFont tytul = QApplication::font();
+    tytul.setBold(true);
+    tytul.setPixelSize(std::max(14, tytul.pixelSize() * 13 / 10));
+    const int szerokosc = QFontMetrics(tytul).horizontalAdvance(box.windowTitle()) + 150;
+    if (auto* siatka = qobject_cast<QGridLayout*>(box.layout()))
+        siatka->addItem(new QSpacerItem(szerokosc, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), siatka->rowCount(), 0,
+                        1, siatka->columnCount());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes) return mrYes;

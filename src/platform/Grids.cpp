@@ -178,6 +178,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new GridCellDelegate(this));
+    // One stop in the tab order: Tab leaves the grid, the arrows move inside it.
+    setTabKeyNavigation(false);
     // A text wider than its cell is cut at the cell's edge, not shortened with "...".
     setTextElideMode(Qt::ElideNone);
     setGridStyle(Qt::SolidLine);

@@ -1,9 +1,16 @@
 #include "platform/Look.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <cmath>
 
 namespace platform {
 
@@ -38,6 +45,84 @@ public:
     }
 };
 }  // namespace
+
+QPalette laboratoryPalette() {
+    // The colours of the classic desktop the forms were designed on.
+    const QColor buttonFace(0xD4, 0xD0, 0xC8);
+    const QColor black(0, 0, 0);
+    const QColor greyText(0x80, 0x80, 0x80);
+    QPalette p;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = g == QPalette::Disabled;
+        p.setColor(g, QPalette::Window, buttonFace);
+        p.setColor(g, QPalette::WindowText, disabled ? greyText : black);
+        p.setColor(g, QPalette::Base, disabled ? buttonFace : clWindow);
+        p.setColor(g, QPalette::AlternateBase, QColor(0xF4, 0xF4, 0xF4));
+        p.setColor(g, QPalette::Text, disabled ? greyText : black);
+        p.setColor(g, QPalette::PlaceholderText, greyText);
+        p.setColor(g, QPalette::Button, buttonFace);
+        p.setColor(g, QPalette::ButtonText, disabled ? greyText : black);
+        p.setColor(g, QPalette::BrightText, clWindow);
+        p.setColor(g, QPalette::Light, clWindow);
+        p.setColor(g, QPalette::Midlight, QColor(0xE6, 0xE3, 0xDE));
+        p.setColor(g, QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+        p.setColor(g, QPalette::Dark, greyText);
+        p.setColor(g, QPalette::Shadow, QColor(0x40, 0x40, 0x40));
+        p.setColor(g, QPalette::Highlight, disabled ? greyText : QColor(0x0A, 0x24, 0x6A));
+        p.setColor(g, QPalette::HighlightedText, clWindow);
+        p.setColor(g, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+        p.setColor(g, QPalette::ToolTipText, black);
+        p.setColor(g, QPalette::Link, QColor(0x00, 0x00, 0xFF));
+        p.setColor(g, QPalette::LinkVisited, QColor(0x80, 0x00, 0x80));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        p.setColor(g, QPalette::Accent, QColor(0x0A, 0x24, 0x6A));
+#endif
+    }
+    return p;
+}
+
+QImage drawProgramIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    // The stem and its tip below the dial.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x70, 0x70, 0x70));
+    p.drawRect(QRectF(29, 50, 6, 10));
+    p.setBrush(QColor(0x30, 0x30, 0x30));
+    p.drawEllipse(QRectF(29.5, 58, 5, 5));
+    // The bezel and the white face.
+    p.setBrush(QColor(0x45, 0x4A, 0x52));
+    p.drawEllipse(QPointF(32, 28), 27, 27);
+    p.setBrush(clWindow);
+    p.drawEllipse(QPointF(32, 28), 22.5, 22.5);
+    // The scale: long ticks every fifth division.
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < 50; ++i) {
+        const double a = 2 * pi * i / 50;
+        const double r = i % 5 == 0 ? 15.5 : 18.5;
+        p.setPen(QPen(Qt::black, i % 5 == 0 ? 1.6 : 0.8));
+        p.drawLine(QPointF(32 + r * std::sin(a), 28 - r * std::cos(a)),
+                   QPointF(32 + 21 * std::sin(a), 28 - 21 * std::cos(a)));
+    }
+    // The pointer, a little past zero.
+    const double a = 2 * pi * 0.12;
+    p.setPen(QPen(clRed, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(32 - 5 * std::sin(a), 28 + 5 * std::cos(a)),
+               QPointF(32 + 19 * std::sin(a), 28 - 19 * std::cos(a)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x30, 0x30));
+    p.drawEllipse(QPointF(32, 28), 2.6, 2.6);
+    return image;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(drawProgramIcon(size)));
+    return icon;
+}
 
 QStyle* makeStyle() { return new TarvenaStyle; }
 

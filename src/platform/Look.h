@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QFont>
 
+class QIcon;
+class QImage;
+class QPalette;
 class QStyle;
 class QWidget;
 
@@ -22,6 +25,17 @@ inline const QColor clRed(0xFF, 0x00, 0x00);
 inline const QColor clGreen(0x00, 0x80, 0x00);
 inline const QColor clYellow(0xFF, 0xFF, 0x00);
 inline const QColor clWindow(0xFF, 0xFF, 0xFF);
+
+// Every colour role of the designed windows, in every state: black text on
+// white fields and silver forms. Set on the application, it stands in for a
+// desktop theme's palette, whose light text would fall on the fixed light
+// backgrounds of the forms, lists and tables.
+QPalette laboratoryPalette();
+
+// The program's icon, a dial gauge, drawn at any size; the window's icon and
+// the one installed for the desktop's menu are this drawing.
+QImage drawProgramIcon(int size);
+QIcon programIcon();
 
 // Fusion with the narrow button margins of the designed windows, so that
 // captions fit buttons sized in pixels.

@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,7 +83,15 @@ const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
 int TForm8::Edytuj() {
     // What was typed and then cancelled is not shown again.
     UstawTeksty(ZapisaneTeksty());
-    return platform::runModal(*this);
+    // Opened from the print preview, the dialog stands over the preview: a
+    // dialog of the main window would bring the main window up over it.
+    QWidget* const wlasciciel = parentWidget();
+    QWidget* const okno = QApplication::activeWindow();
+    const bool nadOknem = okno && okno != this && okno != wlasciciel;
+    if (nadOknem) setParent(okno, windowFlags());
+    const int wynik = platform::runModal(*this);
+    if (nadOknem) setParent(wlasciciel, windowFlags());
+    return wynik;
 }
 
 void TForm8::Button1Click() {

@@ -115,9 +115,13 @@ TEST_F(Measurement, EnterTakesTheValueAgainAndBackGoesAcrossTheTurn) {
         EXPECT_EQ(punkt(), QStringLiteral("w górę 0.010"));
         Form4->Button2->click();
         okna.messages.clear();
+        // A click on the button takes the selection from the field.
+        Form4->Edit1->deselect();
         Form4->Button2->click();  // nothing before the first point
         EXPECT_EQ(okna.texts(), QStringList{"Pierwsza wartość"});
         EXPECT_EQ(Form4->nrPunktu, 0);
+        // Typing replaces the value, as at every other point.
+        EXPECT_EQ(Form4->Edit1->selectedText(), Form4->Edit1->text());
         Form4->Button3->click();
     });
     EXPECT_EQ(Odchylki, (TOdchylki{5, 5, -7, 0}));
@@ -160,6 +164,37 @@ TEST_F(Measurement, NominalValuesInMillimetresAndInches) {
             dalej("0");
             dalej("0");
             EXPECT_EQ(punkt(), QString::fromUtf8(p.trzeci)) << p.jednostka;
+            Form4->Button3->click();
+        });
+    }
+}
+
+TEST_F(Measurement, TheUnitNeverTouchesTheNominalValue) {
+    const struct {
+        const char* krok;
+        const char* jednostka;
+        int punkt;
+        const char* wartosc;
+    } przypadki[] = {
+        {"0,01", "mm", 1, "0.010"},
+        {"0,00025", "cal", 2, "0.00050"},
+        {"1,25", "cal", 8, "10.00000"},  // the longest an inch gauge shows
+        {"12,5", "mm", 8, "100.000"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc);
+        przygotuj(20, p.krok, p.jednostka);
+        uruchom([&] {
+            for (int i = 0; i < p.punkt; ++i) dalej("0");
+            EXPECT_EQ(Form4->Label3->text(), QString::fromLatin1(p.wartosc));
+            const QRect wartosc = Form4->Label3->geometry();
+            const QRect jednostka = Form4->Label7->geometry();
+            // The text's own width, not the label's, which may be wider.
+            const int koniec = wartosc.left() + Form4->Label3->fontMetrics().horizontalAdvance(Form4->Label3->text());
+            EXPECT_GE(jednostka.left() - koniec, 3)
+                << "value ends at " << koniec << ", unit starts at " << jednostka.left();
+            EXPECT_LE(jednostka.left() + Form4->Label7->fontMetrics().horizontalAdvance(Form4->Label7->text()),
+                      Form4->width());
             Form4->Button3->click();
         });
     }

@@ -3,13 +3,17 @@
 
 #include "acquisition/PlikUstawien.h"
 #include "acquisition/PlikiGlowicy.h"
+#include "acquisition/Serial.h"
 #include "acquisition/Unit3.h"
 #include "platform/Look.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
+#include "support/Pty.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,10 +310,11 @@ TEST_F(Settings, LaidOutAsDesigned) {
         QWidget* w;
         QRect r;
     } pola[] = {
-        {Form3->Edit6, QRect(128, 40, 129, 21)},   {Form3->Edit7, QRect(128, 64, 129, 21)},
-        {Form3->Edit8, QRect(128, 88, 129, 21)},   {Form3->Edit9, QRect(128, 112, 129, 21)},
-        {Form3->Edit17, QRect(128, 232, 129, 21)}, {Form3->Edit18, QRect(128, 256, 129, 21)},
-        {Form3->Button1, QRect(96, 320, 75, 25)},  {Form3->Button2, QRect(184, 320, 75, 25)},
+        {Form3->Edit6, QRect(128, 40, 129, 21)},      {Form3->Edit7, QRect(128, 64, 129, 21)},
+        {Form3->Edit8, QRect(128, 88, 129, 21)},      {Form3->Edit9, QRect(128, 112, 129, 21)},
+        {Form3->Edit17, QRect(128, 232, 129, 21)},    {Form3->Edit18, QRect(128, 256, 129, 21)},
+        {Form3->ComboBox1, QRect(128, 280, 129, 21)}, {Form3->Button1, QRect(96, 320, 75, 25)},
+        {Form3->Button2, QRect(184, 320, 75, 25)},
     };
     for (const auto& p : pola) EXPECT_EQ(p.w->geometry(), p.r) << p.w->objectName().toStdString();
     for (QPushButton* b : {Form3->Button1, Form3->Button2}) EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
@@ -330,6 +335,7 @@ TEST_F(Settings, LaidOutAsDesigned) {
         {Form3->Label6, "Ustawienia portu COM:", 200, nullptr},
         {Form3->Label7, "Numer portu:", 232, Form3->Edit17},
         {Form3->Label8, "Prędkość transmisji:", 256, Form3->Edit18},
+        {Form3->Label9, "Urządzenie portu:", 280, Form3->ComboBox1},
     };
     for (const auto& e : etykiety) {
         SCOPED_TRACE(e.tekst);
@@ -356,13 +362,94 @@ TEST_F(Settings, LaidOutAsDesigned) {
     for (QWidget* w = Form3->nextInFocusChain(); w != Form3; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) kolejnosc << w;
     EXPECT_EQ(kolejnosc, (QList<QWidget*>{Form3->Button1, Form3->Button2, Form3->Edit6, Form3->Edit7, Form3->Edit8,
-                                          Form3->Edit9, Form3->Edit17, Form3->Edit18}));
+                                          Form3->Edit9, Form3->Edit17, Form3->Edit18, Form3->ComboBox1}));
 
     for (QWidget* w : {static_cast<QWidget*>(Form3->Label7), static_cast<QWidget*>(Form3->Edit17)}) {
         const QString porada = w->toolTip();
         for (const char* czesc : {"COMn", "ln -s /dev/ttyUSB0 COM1", "/dev/ttyS(n-1)", "Windows", "Linux"})
             EXPECT_TRUE(porada.contains(QLatin1String(czesc))) << czesc;
     }
+}
+
+// A head's adapter that the system does not list as a serial port: a
+// pseudo-terminal, offered as /dev/serial/by-id names are.
+class PortPicker : public Settings {
+protected:
+    void SetUp() override {
+        Settings::SetUp();
+        if (!glowicaTestu.valid()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        dodajUrzadzeniaDlaTestu({glowicaTestu.slave()});
+        dane.write("ustawien.tvr", kDostarczone);
+    }
+    void TearDown() override {
+        dodajUrzadzeniaDlaTestu({});
+        Settings::TearDown();
+    }
+    // "Zapisz" with port 3 and the device chosen from the list; what the list offered.
+    QStringList zapiszPort3Z(const QString& urzadzenie) {
+        QStringList oferta;
+        ustawienia([&] {
+            for (int i = 0; i < Form3->ComboBox1->count(); ++i) oferta << Form3->ComboBox1->itemData(i).toString();
+            wpisz({"", "", "", "", "3", "9600"});
+            Form3->ComboBox1->setCurrentIndex(Form3->ComboBox1->findData(urzadzenie));
+            Form3->Button1->click();
+            if (Form3->isVisible()) Form3->Button2->click();
+        });
+        return oferta;
+    }
+    Pty glowicaTestu;
+};
+
+TEST_F(PortPicker, ThePortChosenFromTheListBecomesTheLinkOfItsNumberAndOpens) {
+    const struct {
+        const char* przed;
+        std::function<void(const TempDataFolder&)> przygotuj;
+    } przypadki[] = {
+        {"no entry COM3 yet", [](const TempDataFolder&) {}},
+        {"COM3 a link to another device",
+         [](const TempDataFolder& d) { ASSERT_TRUE(QFile::link("/dev/null", d.path("COM3"))); }},
+        {"COM3 a link to a device that is gone",
+         [](const TempDataFolder& d) { ASSERT_TRUE(QFile::link("/dev/ttyUSB9-brak", d.path("COM3"))); }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.przed);
+        QFile::remove(dane.path("COM3"));
+        p.przygotuj(dane);
+        const QStringList oferta = zapiszPort3Z(glowicaTestu.slave());
+        EXPECT_TRUE(oferta.contains(glowicaTestu.slave())) << oferta.join(' ').toStdString();
+        EXPECT_EQ(okna.texts(), QStringList());
+        EXPECT_EQ(QFileInfo(dane.path("COM3")).symLinkTarget(), glowicaTestu.slave());
+        EXPECT_EQ(dane.read("ustawien.tvr"), plikUstawien(";;;;3;9600;"));
+        EXPECT_EQ(pozostalosci().filter("nowy"), QStringList());
+        // The measurement dialog's port is the chosen device.
+        EXPECT_EQ(urzadzeniePortu(3), glowicaTestu.slave());
+        CSerial port;
+        ASSERT_TRUE(port.Open(3, 9600));
+        ASSERT_TRUE(glowicaTestu.send("01A+0.02523\r\n"));
+        QTest::qWait(100);
+        EXPECT_EQ(port.BytesWaiting(), 13);
+        port.Close();
+    }
+}
+
+TEST_F(PortPicker, NoChoiceLeavesTheEntryAndAnEntryThatIsNoLinkIsNotReplaced) {
+    ASSERT_TRUE(QFile::link("/dev/null", dane.path("COM3")));
+    zapiszPort3Z(QString());
+    EXPECT_EQ(QFileInfo(dane.path("COM3")).symLinkTarget(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(okna.texts(), QStringList());
+    EXPECT_EQ(dane.read("ustawien.tvr"), plikUstawien(";;;;3;9600;"));
+
+    // A file the operator put there himself is his: the settings stay unsaved.
+    dane.write("ustawien.tvr", kDostarczone);
+    QFile::remove(dane.path("COM3"));
+    dane.write("COM3", "moje");
+    zapiszPort3Z(glowicaTestu.slave());
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_TRUE(
+        okna.messages[0].text.startsWith("Nie można przypisać urządzenia " + glowicaTestu.slave() + " do portu COM3"))
+        << okna.messages[0].text.toStdString();
+    EXPECT_EQ(dane.read("COM3"), QByteArray("moje"));
+    EXPECT_EQ(dane.read("ustawien.tvr"), kDostarczone);
 }
 
 TEST_F(Settings, ShownOnScreenItOpensWithTheFocusOnSave) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +81,35 @@ TEST(Dialogs, AnOpeningHandlerReplacedBeforeTheDialogShowsIsTheOneThatRuns) {
 // The real save dialog, the operator choosing a file that exists: a command
 // that appends to it is not asked whether to replace it; one that writes the
 // file anew is.
+TEST(Dialogs, AMessageBoxLeavesRoomForItsWholeTitleInTheTitleBar) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    // The title as a window manager writes it: bold, larger than the box's text.
+    QFont czcionkaTytulu = QApplication::font();
+    czcionkaTytulu.setBold(true);
+    czcionkaTytulu.setPixelSize(14);
+    for (const char* tytul : {"Ostrzeżenie", "Uwaga", "Wymagania/Ustawienia"}) {
+        SCOPED_TRACE(tytul);
+        int szerokosc = 0;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(200, [&] {
+                if (auto* pudelko = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    szerokosc = pudelko->width();
+                    pudelko->done(0);
+                }
+            });
+        });
+        // Should the box stay open, the test still ends.
+        QTimer straznik;
+        QObject::connect(&straznik, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(0);
+        });
+        straznik.start(5000);
+        showMessage({QStringLiteral("Tak."), QString::fromUtf8(tytul), Buttons::Ok, Icon::None});
+        // Room for the title and for the window manager's icon and three buttons.
+        EXPECT_GE(szerokosc, QFontMetrics(czcionkaTytulu).horizontalAdvance(QString::fromUtf8(tytul)) + 120);
+    }
+}
+
 TEST(Dialogs, TheSaveDialogAsksAboutAnExistingFileOnlyWhenItIsReplaced) {
     ASSERT_EQ(dialogHandler(), nullptr);
     QTemporaryDir dir;

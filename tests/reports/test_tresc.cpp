@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,25 @@ TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
             EXPECT_FALSE(l->geometry().intersects(memo->geometry())) << l->text().toStdString() << " / " << podpis;
     EXPECT_EQ(Form8->Button1->text(), q("&Zapisz"));
     EXPECT_EQ(Form8->Button2->text(), q("&Anuluj"));
+}
+
+TEST_F(CertificateTexts, OpenedFromThePreviewItStandsOverThePreviewNotTheMainWindow) {
+    pokaz();
+    QWidget podglad;  // the print preview, a window of its own
+    podglad.setWindowTitle(QStringLiteral("Raport kontroli"));
+    podglad.show();
+    podglad.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&podglad));
+    QWidget* nad = nullptr;
+    okna.onNextModal([&](QDialog& d) {
+        nad = d.parentWidget();
+        return platform::mrCancel;
+    });
+    Form8->Edytuj();
+    EXPECT_EQ(nad, &podglad);
+    // It is the main window's again, which it outlives with the others.
+    EXPECT_EQ(Form8->parentWidget(), Form1);
+    EXPECT_TRUE(Form8->isWindow());
 }
 
 TEST_F(CertificateTexts, ButtonsCloseWithTheirResults) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the program as built into a temporary prefix and checks what lands
+# there, validates its menu entry, builds the Debian package and lists it.
+# Usage: test_install.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$tmp/usr" > "$tmp/install.log"
+expected=(bin/tarvena bin/tarvena-naglowek share/applications/tarvena.desktop)
+for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/tarvena.png"); done
+for f in "$source"/data/*; do expected+=("share/tarvena/$(basename "$f")"); done
+for f in "${expected[@]}"; do
+  [ -s "$tmp/usr/$f" ] || fail "not installed: $f"
+done
+# Nothing else: no tests, benchmarks or test tools.
+installed=$(cd "$tmp/usr" && find . -type f | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$installed" = "$wanted" ] || fail "installed files differ: $(diff <(echo "$wanted") <(echo "$installed") || true)"
+[ -x "$tmp/usr/bin/tarvena" ] || fail "the program is not executable"
+cmp -s "$source/data/czujniki.tvr" "$tmp/usr/share/tarvena/czujniki.tvr" || fail "shipped register changed"
+
+desktop="$tmp/usr/share/applications/tarvena.desktop"
+if command -v desktop-file-validate > /dev/null; then
+  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate warns: $out"
+else
+  echo "desktop-file-validate missing (apt-get install desktop-file-utils)" >&2
+  exit 77
+fi
+grep -qx 'Exec=tarvena' "$desktop" || fail "the menu entry does not start the program"
+grep -qx 'Icon=tarvena' "$desktop" || fail "the menu entry has not the program's icon"
+
+command -v dpkg-deb > /dev/null || { echo "dpkg-deb missing" >&2; exit 77; }
+mkdir "$tmp/pkg"
+(cd "$tmp/pkg" && cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1) ||
+  fail "cpack: $(cat "$tmp/cpack.log")"
+debs=("$tmp"/pkg/tarvena_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no tarvena_*.deb: $(ls "$tmp/pkg")"
+deb=${debs[0]}
+listing=$(dpkg-deb -c "$deb")
+echo "$listing"
+for f in "${expected[@]}"; do
+  grep -q " \./usr/$f\$" <<< "$listing" || fail "not in the package: /usr/$f"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = tarvena ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2; do
+  grep -q "\b$p\b" <<< "$depends" || fail "does not depend on $p: $depends"
+done
+# Every dependency is a package Debian has.
+if command -v apt-cache > /dev/null; then
+  for p in $(sed 's/([^)]*)//g; s/,/ /g' <<< "$depends"); do
+    apt-cache show "$p" > /dev/null 2>&1 || fail "no Debian package $p"
+  done
+fi
+echo "OK $(basename "$deb")"
