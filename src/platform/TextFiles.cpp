@@ -55,7 +55,8 @@ bool allowed(DiskForTest::Op op, const QString& path) {
 
 // Opens a regular file only: a pipe or a device in place of a data file is
 // refused at once (EINVAL) instead of blocking the program in open().
-int sysOpen(const QString& path, int flags, mode_t mode = 0666) {
+// `info`, when given, receives what fstat says of the file opened.
+int sysOpen(const QString& path, int flags, mode_t mode = 0666, struct stat* info = nullptr) {
     if (!allowed(DiskForTest::Op::Open, path)) return -1;
     int fd;
     do fd = ::open(native(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, mode);
@@ -67,6 +68,7 @@ int sysOpen(const QString& path, int flags, mode_t mode = 0666) {
         errno = EINVAL;
         return -1;
     }
+    if (info) *info = st;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -246,7 +248,8 @@ LineReader::~LineReader() { close(); }
 bool LineReader::open(const QString& path) {
     close();
     missing_ = false;
-    fd_ = sysOpen(path, O_RDONLY);
+    struct stat st;
+    fd_ = sysOpen(path, O_RDONLY, 0, &st);
     if (fd_ < 0) {
         missing_ = missingEntry(path);
         return false;
@@ -254,9 +257,7 @@ bool LineReader::open(const QString& path) {
     path_ = path;
     offset_ = 0;
     // A small file gets a buffer of its size: many are notes of a few lines.
-    struct stat st;
-    const qint64 size = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
-    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(size + 1, 4096, kReadChunk));
+    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(qint64(st.st_size) + 1, 4096, kReadChunk));
     if (capacity_ != wanted) {
         buffer_.reset(new char[wanted]);
         capacity_ = wanted;
