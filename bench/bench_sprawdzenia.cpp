@@ -85,6 +85,13 @@ void skopiuj(const std::string& z, const std::string& do_) {
     if (std::rename(nowy.c_str(), do_.c_str()) != 0) zawiodlo("rename");
 }
 
+// Forces the folder's entries to disk, as a rename that must survive a power loss needs.
+void zsynchronizujKatalog(const std::string& katalog) {
+    const int fd = ::open(katalog.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0) zawiodlo("fsync folder");
+    ::close(fd);
+}
+
 // ---- measuring
 
 long long kilobajty(const char* pole) {
@@ -242,13 +249,15 @@ void zmierzRozmiar(int rekordy, const QString& katalog) {
                 kCzujniki, double(QFile(SciezkaBazySprawdzen()).size()) / 1e6,
                 double(QFile(rejestr::sciezkaBazyCzujnikow()).size()) / 1e3, obciazenie().c_str());
 
-    const int pary = rekordy <= 1000 ? 41 : rekordy <= 10000 ? 21 : 11;
+    // Short operations are the noisiest: they get the most pairs.
+    const int paryOdczytu = rekordy <= 1000 ? 301 : rekordy <= 10000 ? 61 : 21;
+    const int pary = rekordy <= 1000 ? 61 : rekordy <= 10000 ? 31 : 11;
     volatile long long zbior = 0;
     const auto czytaj = [&] { zbior = zbior + przeczytaj(baza); };
 
     std::vector<PozycjaSprawdzenia> pozycje;
     const Wynik lista = zmierz(
-        pary,
+        paryOdczytu,
         [&] {
             if (!WczytajListeSprawdzen(czujnik, pozycje)) std::exit(4);
         },
@@ -256,7 +265,7 @@ void zmierzRozmiar(int rekordy, const QString& katalog) {
     const PozycjaSprawdzenia ostatnie = pozycje.back();
     size_t punkty = 0;
     const Wynik wczytanie = zmierz(
-        pary,
+        paryOdczytu,
         [&] {
             std::optional<sprawdzenieRecord> s;
             if (!WczytajSprawdzenie(czujnik, ostatnie.nrDokumentu, ostatnie.data, ostatnie.sprawdzajacy, s) || !s)
@@ -285,14 +294,39 @@ void zmierzRozmiar(int rekordy, const QString& katalog) {
             skopiuj(czujniki, kopiaRejestru);
         });
 
-    std::printf("gauge %d: %zu checks, the last one %zu points; %d pairs each\n", czujnik, pozycje.size(), punkty,
-                pary);
+    // For reference only: the same floors with the folder synced after the
+    // renames, which a replacement needs before it may say it is done.
+    const std::string folder = sciezka(katalog);
+    const Wynik sprawdzenieISynchronizacja = zmierz(
+        pary,
+        [&] {
+            while (liczba[nastepny % liczba.size()] == 0) ++nastepny;
+            const size_t g = nastepny++ % liczba.size();
+            --liczba[g];
+            if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(static_cast<int>(g), 0))) std::exit(4);
+        },
+        [&] {
+            skopiuj(baza, kopiaBazy);
+            zsynchronizujKatalog(folder);
+        });
+    const Wynik czujnikISynchronizacja = zmierz(
+        pary, [&] { usunCzujnik(rejestr, static_cast<int>(rejestr.size() / 2)); },
+        [&] {
+            skopiuj(baza, kopiaBazy);
+            skopiuj(czujniki, kopiaRejestru);
+            zsynchronizujKatalog(folder);
+        });
+
+    std::printf("gauge %d: %zu checks, the last one %zu points; %d pairs for a read, %d for a rewrite\n", czujnik,
+                pozycje.size(), punkty, paryOdczytu, pary);
     std::printf("| %-26s | %11s | %-34s | %-19s | %-6s | %10s |\n", "Operation", "Time", "Floor", "Ratio (range)",
                 "Goal", "Peak RSS");
     wypisz("list one gauge's checks", lista, "(read, 64 KB)", "<=1.2x");
     wypisz("load one check", wczytanie, "(read, 64 KB)", "<=1.2x");
     wypisz("delete a check", usuniecieSprawdzenia, "(copy+fsync+rename)", "<=1.3x");
     wypisz("delete a gauge", usuniecieCzujnika, "(2 x copy+fsync+rename)", "<=1.4x");
+    wypisz("  (delete a check)", sprawdzenieISynchronizacja, "(the same + folder sync)", "-");
+    wypisz("  (delete a gauge)", czujnikISynchronizacja, "(the same + folder sync)", "-");
     std::printf("load after: %s\n", obciazenie().c_str());
     QDir(katalog).removeRecursively();
 }

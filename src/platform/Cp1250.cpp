@@ -76,6 +76,20 @@ QByteArray toCp1250(const QString& text) {
     return out;
 }
 
+void appendCp1250(QByteArray& out, const QString& text) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80) {
+            out += toCp1250(text);
+            return;
+        }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<char>(p[i]);
+}
+
 QString firstCharacterOutsideCp1250(const QString& text) {
     const QString stored = storableForm(text);
     for (qsizetype i = 0; i < stored.size(); ++i) {

@@ -25,7 +25,13 @@ constexpr size_t kReadChunk = 1 << 18;
 constexpr char kScratchSuffix[] = ".nowy";
 constexpr char kBackupSuffix[] = ".stary";
 constexpr char kMarkerName[] = "zamiana.tvr";
-constexpr char kMarkerHeader[] = "[Zamiana plikow]";
+// The marker of this version, which goes to disk together with the new
+// versions, and so ends with a line of its own: without it, it was cut short.
+constexpr char kMarkerHeader[] = "[Zamiana plikow 2]";
+constexpr char kMarkerEnd[] = "[Koniec]";
+// The marker of older versions, put in place whole before the new versions
+// were on disk.
+constexpr char kOldMarkerHeader[] = "[Zamiana plikow]";
 constexpr char kAppendNoteName[] = "dopisanie.tvr";
 constexpr char kAppendNoteHeader[] = "[Dopisywanie]";
 
@@ -55,7 +61,8 @@ bool allowed(DiskForTest::Op op, const QString& path) {
 
 // Opens a regular file only: a pipe or a device in place of a data file is
 // refused at once (EINVAL) instead of blocking the program in open().
-int sysOpen(const QString& path, int flags, mode_t mode = 0666) {
+// `info`, when given, receives what fstat says of the file opened.
+int sysOpen(const QString& path, int flags, mode_t mode = 0666, struct stat* info = nullptr) {
     if (!allowed(DiskForTest::Op::Open, path)) return -1;
     int fd;
     do fd = ::open(native(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, mode);
@@ -67,6 +74,7 @@ int sysOpen(const QString& path, int flags, mode_t mode = 0666) {
         errno = EINVAL;
         return -1;
     }
+    if (info) *info = st;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -149,10 +157,11 @@ bool syncFolder(const QString& folder) {
     return ::close(fd) == 0 && synced;
 }
 
-// A file to sync, and whether it was.
+// A file (or a folder) to sync, and whether it was.
 struct SyncJob {
     int fd;
     QString path;
+    DiskForTest::Op op;
     bool synced = false;
 };
 
@@ -161,13 +170,14 @@ struct SyncJob {
 // this thread, before any sync starts.
 void syncTogether(std::vector<SyncJob>& jobs) {
     std::vector<bool> allowedHere;
-    for (const SyncJob& j : jobs) allowedHere.push_back(allowed(DiskForTest::Op::Sync, j.path));
+    for (const SyncJob& j : jobs) allowedHere.push_back(allowed(j.op, j.path));
     const auto run = [&jobs, &allowedHere](size_t i) {
         if (!allowedHere[i]) return;
         int r;
         do r = ::fsync(jobs[i].fd);
         while (r != 0 && errno == EINTR);
-        jobs[i].synced = r == 0;
+        // A file system that cannot sync a folder at all (some shares) has no more to give.
+        jobs[i].synced = r == 0 || (jobs[i].op == DiskForTest::Op::SyncFolder && (errno == EINVAL || errno == ENOTSUP));
     };
     std::vector<std::thread> others;
     for (size_t i = 1; i < jobs.size(); ++i) others.emplace_back(run, i);
@@ -246,7 +256,8 @@ LineReader::~LineReader() { close(); }
 bool LineReader::open(const QString& path) {
     close();
     missing_ = false;
-    fd_ = sysOpen(path, O_RDONLY);
+    struct stat st;
+    fd_ = sysOpen(path, O_RDONLY, 0, &st);
     if (fd_ < 0) {
         missing_ = missingEntry(path);
         return false;
@@ -254,9 +265,7 @@ bool LineReader::open(const QString& path) {
     path_ = path;
     offset_ = 0;
     // A small file gets a buffer of its size: many are notes of a few lines.
-    struct stat st;
-    const qint64 size = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
-    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(size + 1, 4096, kReadChunk));
+    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(qint64(st.st_size) + 1, 4096, kReadChunk));
     if (capacity_ != wanted) {
         buffer_.reset(new char[wanted]);
         capacity_ = wanted;
@@ -611,13 +620,14 @@ namespace {
 QString backupPath(const QString& path) { return path + QLatin1String(kBackupSuffix); }
 
 // One line per new version: its name, length and checksum, so the next start
-// puts in place only the very versions this replacement prepared.
+// puts in place only the very versions this replacement prepared; then the
+// end line.
 QByteArray markerBytes(const std::vector<AtomicWriter*>& files) {
     QByteArray out = kMarkerHeader;
     for (const AtomicWriter* f : files)
         out += kLineEnd + native(QFileInfo(f->path()).fileName()) + ';' + QByteArray::number(f->size()) + ';' +
                QByteArray::number(f->checksum(), 16) + ';';
-    return out;
+    return out + kLineEnd + kMarkerEnd;
 }
 
 struct MarkedFile {
@@ -627,13 +637,29 @@ struct MarkedFile {
     quint64 checksum = 0;
 };
 
-// The files a marker lists, or false when it cannot be read whole.
-bool readMarker(const QString& path, std::vector<MarkedFile>& files) {
+enum class MarkerRead {
+    Whole,
+    CutShort,    // cut short while it was written: nothing was moved
+    Old,         // an older version's, whole whenever it is there
+    Unreadable,  // a read error, or a line that is no marker's
+};
+
+// The files a marker lists.
+MarkerRead readMarker(const QString& path, std::vector<MarkedFile>& files) {
     LineReader reader;
-    if (!reader.open(path)) return false;
+    if (!reader.open(path)) return MarkerRead::Unreadable;
     QByteArray line;
-    if (!reader.readLine(line) || line != kMarkerHeader) return false;
+    if (!reader.readLine(line)) return reader.failed() ? MarkerRead::Unreadable : MarkerRead::CutShort;
+    const bool old = line == kOldMarkerHeader;
+    if (line != kMarkerHeader && !old) {
+        // Only the start of the header: the marker was cut short in its first line.
+        if (QByteArray(kMarkerHeader).startsWith(line) && !reader.readLine(line) && !reader.failed())
+            return MarkerRead::CutShort;
+        return MarkerRead::Unreadable;
+    }
     while (reader.readLine(line)) {
+        if (line == kMarkerEnd && !old)
+            return reader.readLine(line) || reader.failed() ? MarkerRead::Unreadable : MarkerRead::Whole;
         const QList<QByteArray> fields = line.split(';');
         if (fields.isEmpty() || fields[0].isEmpty() || fields[0].contains('/')) continue;
         MarkedFile f;
@@ -642,12 +668,13 @@ bool readMarker(const QString& path, std::vector<MarkedFile>& files) {
             bool sizeOk = false, sumOk = false;
             f.size = fields[1].toLongLong(&sizeOk);
             f.checksum = fields[2].toULongLong(&sumOk, 16);
-            if (!sizeOk || !sumOk) return false;
+            if (!sizeOk || !sumOk) return old ? MarkerRead::Unreadable : MarkerRead::CutShort;
             f.verifiable = true;
         }
         files.push_back(f);
     }
-    return !reader.failed();
+    if (reader.failed()) return MarkerRead::Unreadable;
+    return old ? MarkerRead::Old : MarkerRead::CutShort;
 }
 
 // The file is exactly the version the marker recorded.
@@ -712,44 +739,58 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
     }
     if (notePending(folder)) return fail(files.front()->path());
 
-    // The marker is built beside its place like any new version, then synced
-    // together with the new versions: the system puts them all on disk in one
-    // go, where one after another each would wait for the disk in turn.
+    // The marker is written in its place and synced together with the new
+    // versions and the folder: the system puts them all on disk in one go,
+    // where one after another each would wait for the disk in turn. Until
+    // all are on disk nothing is moved, so a marker cut short, or one whose
+    // versions did not all reach the disk, is only cleared by the next start.
     const QString marker = QDir(folder).filePath(QLatin1String(kMarkerName));
-    const QString markerScratch = marker + QLatin1String(kScratchSuffix);
     const QByteArray markerText = markerBytes(files);
-    const int markerFd = sysOpen(markerScratch, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (markerFd < 0 || !writeAll(markerFd, markerScratch, markerText.constData(), markerText.size())) {
-        if (markerFd >= 0) ::close(markerFd);
-        sysRemove(markerScratch);
+    const int markerFd = sysOpen(marker, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (markerFd < 0) return fail(files.front()->path());
+    const auto dropMarker = [&] {
+        ::close(markerFd);
+        sysRemove(marker);
+    };
+    if (!writeAll(markerFd, marker, markerText.constData(), markerText.size())) {
+        dropMarker();
+        return fail(files.front()->path());
+    }
+    const int folderFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        dropMarker();
         return fail(files.front()->path());
     }
     std::vector<AtomicWriter*> unsynced;
     for (AtomicWriter* f : files)
         if (f->state_ == AtomicWriter::State::Open) unsynced.push_back(f);
     std::vector<SyncJob> jobs;
-    for (AtomicWriter* f : unsynced) jobs.push_back({f->fd_, f->scratchPath()});
-    jobs.push_back({markerFd, markerScratch});
+    for (AtomicWriter* f : unsynced) jobs.push_back({f->fd_, f->scratchPath(), DiskForTest::Op::Sync});
+    jobs.push_back({markerFd, marker, DiskForTest::Op::Sync});
+    jobs.push_back({folderFd, folder, DiskForTest::Op::SyncFolder});
     syncTogether(jobs);
+    const bool folderSynced = ::close(folderFd) == 0 && jobs.back().synced;
+    const bool markerSynced = sysClose(markerFd, marker) && jobs[jobs.size() - 2].synced;
+    bool allSynced = folderSynced && markerSynced;
+    QString failed = files.front()->path();
     for (size_t i = 0; i < unsynced.size(); ++i) {
         AtomicWriter* f = unsynced[i];
         const bool closed = sysClose(f->fd_, f->scratchPath());
         f->fd_ = -1;
-        if (!jobs[i].synced || !closed) {
-            f->fail();
-            ::close(markerFd);
-            sysRemove(markerScratch);
-            return fail(f->path());
+        if (jobs[i].synced && closed) {
+            f->state_ = AtomicWriter::State::Prepared;
+            step(QStringLiteral("przygotowano ") + QFileInfo(f->path()).fileName());
+            continue;
         }
-        f->state_ = AtomicWriter::State::Prepared;
-        step(QStringLiteral("przygotowano ") + QFileInfo(f->path()).fileName());
+        f->fail();
+        if (allSynced) failed = f->path();
+        allSynced = false;
     }
-    const bool markerClosed = sysClose(markerFd, markerScratch);
-    // The marker counts only once its name is sure to survive a power loss.
-    if (!jobs.back().synced || !markerClosed || !sysRename(markerScratch, marker) || !syncFolder(folder)) {
-        sysRemove(markerScratch);
+    if (!allSynced) {
+        // Nothing was moved: should the marker's removal not reach the disk,
+        // the next start finds none of its versions and clears it.
         sysRemove(marker);
-        return fail(files.front()->path());
+        return fail(failed);
     }
     step(QStringLiteral("zapisano ") + QLatin1String(kMarkerName));
 
@@ -797,11 +838,24 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
     const QString marker = dir.filePath(QLatin1String(kMarkerName));
     if (exists(marker)) {
         std::vector<MarkedFile> marked;
-        if (!readMarker(marker, marked)) return fail(marker);
+        const MarkerRead read = readMarker(marker, marked);
+        if (read == MarkerRead::Unreadable) return fail(marker);
+        // Whether any file was moved yet: an old version set aside, or a new
+        // one in place. The marker is on disk whole before the first move.
+        const auto moved = [&] {
+            for (const MarkedFile& m : marked) {
+                const QString path = dir.filePath(m.name);
+                if (exists(backupPath(path)) || (m.verifiable && matches(path, m))) return true;
+            }
+            return false;
+        };
+        // A marker cut short while it was written: nothing was moved, and nothing will be.
+        if (read == MarkerRead::CutShort && moved()) return fail(marker);
+        bool abandoned = read == MarkerRead::CutShort;
         // Every file is checked before any is moved: either each new version
         // is whole where the marker expects it, or nothing is touched.
         std::vector<bool> forward(marked.size());
-        for (size_t i = 0; i < marked.size(); ++i) {
+        for (size_t i = 0; i < marked.size() && !abandoned; ++i) {
             const QString path = dir.filePath(marked[i].name);
             const QString scratch = path + QLatin1String(kScratchSuffix);
             if (!marked[i].verifiable) {
@@ -809,10 +863,14 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
             } else if (exists(scratch) && matches(scratch, marked[i])) {
                 forward[i] = true;
             } else if (!matches(path, marked[i])) {
-                return fail(path);
+                // A version of this marker that never all reached the disk:
+                // nothing was moved yet. Any other that is nowhere was
+                // changed since by other hands, and is left to them.
+                if (read != MarkerRead::Whole || moved()) return fail(path);
+                abandoned = true;
             }
         }
-        for (size_t i = 0; i < marked.size(); ++i) {
+        for (size_t i = 0; i < marked.size() && !abandoned; ++i) {
             const QString path = dir.filePath(marked[i].name);
             if (forward[i] && !sysRename(path + QLatin1String(kScratchSuffix), path)) return fail(path);
         }

@@ -175,12 +175,13 @@ private:
 };
 
 // Puts several new versions (all in one folder, each written whole by a
-// Checksummed writer, prepared or not yet) in place together. Those not yet
-// prepared are synced at once, with the marker.
-// The intent is recorded first in the folder's marker file "zamiana.tvr",
-// with the length and checksum of each new version, so that a crash or power
-// loss at any moment leaves the files for the next start to finish
-// (finishInterruptedReplacement): they are all replaced or none.
+// Checksummed writer, prepared or not yet) in place together.
+// The intent is recorded in the folder's marker file "zamiana.tvr", with the
+// length and checksum of each new version, and is on disk together with the
+// new versions before any file is moved (all are synced at once), so that a
+// crash or power loss at any moment leaves the files for the next start to
+// finish or to clear (finishInterruptedReplacement): they are all replaced or
+// none.
 enum class Replacement {
     Done,        // every file in place, the marker gone
     Failed,      // nothing replaced; failedPath names the file that could not be
@@ -192,8 +193,10 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
 // At start-up, before any data file is read: finishes a replacement that was
 // cut short, putting in place only new versions whose length and checksum
 // are those the marker recorded, and removes scratch files that a crash left
-// behind. False when it could not be finished; failedPath names the file then
-// and everything stays as it was.
+// behind. A replacement that had moved nothing yet, and whose marker or new
+// versions had not all reached the disk, is cleared instead. False when it
+// could not be finished; failedPath names the file then and everything stays
+// as it was.
 bool finishInterruptedReplacement(const QString& folder, QString* failedPath = nullptr);
 
 // At start-up: takes back an append that a crash cut short, so the file ends

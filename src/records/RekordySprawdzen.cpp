@@ -45,6 +45,21 @@ private:
 
 int calkowita(Pole p) { return platform::StrToInt(p.b, p.e); }
 
+// The gauge number that begins every record, read for every line of the
+// file: plain digits are taken here, anything else by the standard
+// conversion, which also names a text that is no number.
+int numerCzujnika(const char* b, const char* e) {
+    if (e > b && e - b <= 9) {
+        int v = 0;
+        const char* p = b;
+        for (; p < e && static_cast<unsigned char>(*p - '0') < 10; ++p) v = v * 10 + (*p - '0');
+        if (p == e) return v;
+    }
+    return platform::StrToInt(b, e);
+}
+
+int numerCzujnika(Pole p) { return numerCzujnika(p.b, p.e); }
+
 QString tekst(Pole p) { return platform::fromCp1250(p.b, p.e - p.b); }
 
 // Deviations are stored as plain integers of any magnitude.
@@ -125,7 +140,7 @@ QByteArray LiniaSprawdzenia(const sprawdzenieRecord& s) {
 
 bool czytajPozycje(QByteArrayView linia, int czujnik, PozycjaSprawdzenia& pozycja) {
     Pola pola(linia);
-    if (calkowita(pola.nastepne()) != czujnik) return false;
+    if (numerCzujnika(pola.nastepne()) != czujnik) return false;
     pozycja.nrDokumentu = tekst(pola.nastepne());
     pozycja.data = tekst(pola.nastepne());
     pozycja.sprawdzajacy = tekst(pola.nastepne());
@@ -138,7 +153,7 @@ QByteArray kluczSprawdzenia(const QString& nrDokumentu, const QString& data, con
 
 bool czytajSprawdzenie(QByteArrayView linia, int czujnik, const QByteArray& klucz, sprawdzenieRecord& wynik) {
     Pola pola(linia);
-    if (calkowita(pola.nastepne()) != czujnik) return false;
+    if (numerCzujnika(pola.nastepne()) != czujnik) return false;
     const Pole nr = pola.nastepne();
     const Pole dt = pola.nastepne();
     const Pole kto = pola.nastepne();
@@ -164,7 +179,7 @@ void Przepisanie::linia(QByteArrayView linia, std::vector<char>& wynik) {
     const char* poczatek = linia.data();
     const char* koniec = poczatek + linia.size();
     const char* srednik = static_cast<const char*>(std::memchr(poczatek, ';', static_cast<size_t>(linia.size())));
-    const int czujnik = platform::StrToInt(poczatek, srednik ? srednik : koniec);
+    const int czujnik = numerCzujnika(poczatek, srednik ? srednik : koniec);
     const auto dopisz = [&wynik](const char* b, const char* e) { wynik.insert(wynik.end(), b, e); };
 
     bool zachowaj = true;

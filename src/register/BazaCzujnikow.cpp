@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFiles.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace rejestr {
@@ -49,15 +50,18 @@ const char* const kKolumnyCzujnikow =
 
 QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
     QByteArray out;
+    // A gauge's line is rarely longer: one allocation for the whole register.
+    out.reserve(static_cast<qsizetype>(256 + 160 * czujniki.size()));
     out += kNaglowekCzujnikow;
     out += platform::kLineEnd;
     out += kKolumnyCzujnikow;
     out += platform::kLineEnd;
     for (size_t i = 0; i < czujniki.size(); ++i) {
-        out += QByteArray::number(qulonglong(i));
+        char numer[24];
+        out.append(numer, std::to_chars(numer, numer + sizeof numer, i).ptr - numer);
         out += ';';
         for (const PoleCzujnika& p : kPolaCzujnika) {
-            out += platform::toCp1250(czujniki[i].*p.pole);
+            platform::appendCp1250(out, czujniki[i].*p.pole);
             out += ';';
         }
         if (i + 1 < czujniki.size()) out += platform::kLineEnd;

@@ -460,9 +460,9 @@ TEST_F(ReplaceTogether, TheNextStartPutsInPlaceOnlyTheVersionsTheMarkerRecorded)
     {
         AtomicWriter a(dir.path("a.tvr"), kSum), b(dir.path("b.tvr"), kSum);
         ASSERT_TRUE(a.open() && a.write("new a") && a.prepare() && b.open() && b.write("new b") && b.prepare());
-        marker = "[Zamiana plikow]\r\na.tvr;" + QByteArray::number(a.size()) + ';' +
+        marker = "[Zamiana plikow 2]\r\na.tvr;" + QByteArray::number(a.size()) + ';' +
                  QByteArray::number(a.checksum(), 16) + ";\r\nb.tvr;" + QByteArray::number(b.size()) + ';' +
-                 QByteArray::number(b.checksum(), 16) + ';';
+                 QByteArray::number(b.checksum(), 16) + ";\r\n[Koniec]";
     }
     const struct {
         const char* what;
@@ -479,6 +479,10 @@ TEST_F(ReplaceTogether, TheNextStartPutsInPlaceOnlyTheVersionsTheMarkerRecorded)
         {"a whole but different version", "new a", "-", "new b", "other", true, "new a", "new b"},
         // Neither in place nor beside it: nothing is moved, whatever lies there.
         {"no version the marker knows", "new a", "-", "changed b", "torn", false, "new a", "changed b"},
+        // The marker and the new versions go to disk together, so a power
+        // loss may keep the marker without them all; nothing was moved yet.
+        {"a new version that never reached the disk", "old a", "new a", "old b", "", true, "old a", "old b"},
+        {"no new version on disk", "old a", "-", "old b", "-", true, "old a", "old b"},
     };
     for (const auto& c : cases) {
         for (const QString& f : files()) QFile::remove(dir.path(f));
@@ -501,6 +505,40 @@ TEST_F(ReplaceTogether, TheNextStartPutsInPlaceOnlyTheVersionsTheMarkerRecorded)
             EXPECT_TRUE(failed.endsWith("b.tvr")) << c.what;
             EXPECT_TRUE(dir.exists("zamiana.tvr")) << c.what;
         }
+    }
+}
+
+TEST_F(ReplaceTogether, AMarkerCutShortWhileWrittenMovesNothing) {
+    // The marker as a replacement leaves it just before it moves anything.
+    QByteArray marker;
+    {
+        FaultyDisk disk;
+        disk.failing = [](DiskForTest::Op op, const QString& path) {
+            return op == DiskForTest::Op::Rename && path.endsWith("a.tvr.stary");
+        };
+        AtomicWriter a(dir.path("a.tvr"), kSum), b(dir.path("b.tvr"), kSum);
+        ASSERT_TRUE(a.open() && a.write("new a") && b.open() && b.write("new b"));
+        setStepHookForTest([&](const QString& step) {
+            if (step == "zapisano zamiana.tvr") marker = dir.read("zamiana.tvr");
+        });
+        EXPECT_EQ(replaceTogether({&a, &b}), Replacement::Failed);
+        setStepHookForTest(nullptr);
+    }
+    ASSERT_TRUE(marker.endsWith("\r\n[Koniec]")) << marker.toStdString();
+    // Every length it may have on disk after a power loss: whole, the new
+    // versions go in; any shorter, the old files stay and nothing is left.
+    for (qsizetype length = 0; length <= marker.size(); ++length) {
+        for (const QString& f : files()) QFile::remove(dir.path(f));
+        dir.write("a.tvr", "old a");
+        dir.write("b.tvr", "old b");
+        dir.write("a.tvr.nowy", "new a");
+        dir.write("b.tvr.nowy", "new b");
+        dir.write("zamiana.tvr", marker.left(length));
+        const bool whole = length == marker.size();
+        ASSERT_TRUE(finishInterruptedReplacement(dir.path(""))) << length;
+        EXPECT_EQ(dir.read("a.tvr"), QByteArray(whole ? "new a" : "old a")) << length;
+        EXPECT_EQ(dir.read("b.tvr"), QByteArray(whole ? "new b" : "old b")) << length;
+        EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"})) << length;
     }
 }
 
