@@ -10,7 +10,8 @@
 // other check (the table keeps its shape), after a check of a gauge of
 // another scale (the table changes shape), and in a fresh window.
 //
-// Usage: bench_klik [pairs]   (offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_klik [pairs] [click|shape]   (offscreen unless QT_QPA_PLATFORM
+// is set; the second argument runs one of the two parts alone)
 
 #include "KomunikatyNaKonsole.h"
 #include "SeriaPomiarowa.h"
@@ -259,6 +260,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const int pary = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const QByteArray czesc = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     KomunikatyNaKonsole komunikaty;
     platform::setDialogHandler(&komunikaty);
     QTemporaryDir katalog;
@@ -310,7 +312,7 @@ int main(int argc, char** argv) {
 
     std::printf("pairs: %d; each line: median ms of the operation, of the floor, and the median ratio\n", pary);
     std::printf("%-34s %9s %9s %7s\n", "click on a check", "ms", "floor ms", "ratio");
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < 3 && czesc != "shape"; ++g) {
         for (int rodzaj : {kGladkie, kSzorstkie}) {
             // After the gauge's other check: the table keeps its shape.
             std::vector<double> op, fl, r;
@@ -359,7 +361,7 @@ int main(int argc, char** argv) {
     // The table after a shape change against a fresh window's, the click
     // alone (read, table, chart's series, verdict) without the paint.
     std::printf("\n%-34s %9s %9s %7s\n", "click after another shape", "ms", "fresh ms", "ratio");
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < 3 && czesc != "click"; ++g) {
         std::vector<double> op, fl, r;
         for (int i = 0; i < pary; ++i) {
             kliknijCzujnik(Form1, g + 3);
