@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -316,54 +317,89 @@ QPen seriesPen(const ChartSeries& series, double scale) {
     return pen;
 }
 
+// Where the painter's x lands in the device's pixel columns: column =
+// floor(x * scale + offset). Not valid when the painter rotates or shears.
+struct DeviceColumns {
+    double scale = 1, offset = 0;
+    bool valid = false;
+};
+
+DeviceColumns deviceColumns(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    DeviceColumns c;
+    c.valid = t.type() <= QTransform::TxScale && t.m11() > 0;
+    c.scale = t.m11();
+    c.offset = t.dx();
+    return c;
+}
+
+bool ascending(const QPolygonF& run) {
+    return std::is_sorted(run.begin(), run.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+}
+
 // A wide antialiased polyline with far more points than pixels (a long check
 // on screen) makes one huge self-overlapping outline, which the raster engine
 // fills many times slower than the same points cut into pieces. So a dense
-// solid run is drawn strip by strip: each strip clipped to whole pixels and
-// given every point whose pen can reach it, its pixels are those of the whole
-// polyline. Dashed runs stay whole, since a cut would move the dash pattern.
-void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pixelScale) {
+// solid run is drawn strip by strip: each strip clipped to whole device
+// pixels and given every point whose pen can reach it, its pixels are those
+// of the whole polyline. Dashed runs stay whole, since a cut would move the
+// dash pattern. `dense`: the run had more points than device pixel columns.
+void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pixelScale, const DeviceColumns& columns,
+             bool dense) {
     if (run.size() < 2) return;
-    const auto byX = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
-    const double span = run.last().x() - run.first().x();
-    const bool dense = run.size() > span && pen.style() == Qt::SolidLine && std::is_sorted(run.begin(), run.end(), byX);
-    if (!dense) {
+    if (!dense || !columns.valid || pen.style() != Qt::SolidLine || !ascending(run)) {
         painter.drawPolyline(run);
         return;
     }
-    // Round joins and caps reach half the pen's width from a point; one more
-    // pixel takes in the antialiased edge, another rounding.
-    const double reach = pen.widthF() / 2 + 2;
-    const double stripWidth = 16 * pixelScale;
+    const auto byX = [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); };
+    // In device pixels: round joins and caps reach half the pen's width from
+    // a point; one more pixel takes in the antialiased edge, another rounding.
+    const double reach = pen.widthF() * columns.scale / 2 + 2;
+    const double stripWidth = std::max(1.0, std::round(16 * pixelScale * columns.scale));
+    const auto toDevice = [&](double x) { return x * columns.scale + columns.offset; };
+    const auto fromDevice = [&](double x) { return (x - columns.offset) / columns.scale; };
     const QPointF* begin = run.constData();
     const QPointF* end = begin + run.size();
-    const QRectF bounds = run.boundingRect().adjusted(-reach, -reach, reach, reach);
-    const double right = std::ceil(run.last().x() + reach);
-    for (double x0 = std::floor(run.first().x() - reach); x0 < right; x0 += stripWidth) {
+    const QRectF bounds = run.boundingRect();
+    const double slack = pen.widthF() / 2 + (reach + 1) / columns.scale;
+    // Strips off the device (a page shown enlarged) are not drawn at all.
+    const QPaintDevice* device = painter.device();
+    const double deviceRight = device ? device->width() : std::numeric_limits<double>::infinity();
+    const double right = std::min(std::ceil(toDevice(run.last().x()) + reach), deviceRight);
+    for (double x0 = std::floor(toDevice(run.first().x()) - reach); x0 < right; x0 += stripWidth) {
         const double x1 = x0 + stripWidth;
+        if (x1 <= 0) continue;
         // From the last point left of the reach to the first one right of it:
         // a long segment that crosses the strip counts too.
-        const QPointF* first = std::lower_bound(begin, end, QPointF(x0 - reach, 0), byX);
-        const QPointF* last = std::upper_bound(begin, end, QPointF(x1 + reach, 0), byX);
+        const QPointF* first = std::lower_bound(begin, end, QPointF(fromDevice(x0 - reach), 0), byX);
+        const QPointF* last = std::upper_bound(begin, end, QPointF(fromDevice(x1 + reach), 0), byX);
         if (first != begin) --first;
         if (last != end) ++last;
         if (last - first < 2) continue;
         painter.save();
-        painter.setClipRect(QRectF(x0, std::floor(bounds.top()), stripWidth, std::ceil(bounds.height()) + 1),
+        const double left = fromDevice(x0);
+        painter.setClipRect(QRectF(left, bounds.top() - slack, fromDevice(x1) - left, bounds.height() + 2 * slack),
                             Qt::IntersectClip);
         painter.drawPolyline(first, static_cast<int>(last - first));
         painter.restore();
     }
 }
 
-void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries& series) {
+void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries& series, ChartDrawing drawing) {
     if (!series.visible || series.points.size() < 2 || series.lineStyle == Qt::NoPen) return;
     const QPen pen = seriesPen(series, layout.pixelScale);
     painter.setPen(pen);
+    const DeviceColumns columns = deviceColumns(painter);
     QPolygonF run;
     run.reserve(static_cast<int>(series.points.size()));
     const auto flush = [&] {
-        drawRun(painter, run, pen, layout.pixelScale);
+        const double span = columns.valid && !run.isEmpty() ? (run.last().x() - run.first().x()) * columns.scale : 0;
+        const bool dense = run.size() > span;
+        // More points than device pixel columns: per column, the line through
+        // its first, lowest, highest and last point, each column's extremes kept.
+        if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run))
+            run = decimateToColumns(run, columns.scale, columns.offset);
+        drawRun(painter, run, pen, layout.pixelScale, columns, dense);
         run.clear();
     };
     for (const auto& p : series.points) {
@@ -376,6 +412,37 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries&
     flush();
 }
 
+}  // namespace
+
+QPolygonF decimateToColumns(const QPolygonF& run, double scale, double offset) {
+    const int n = run.size();
+    QPolygonF kept;
+    if (n == 0) return kept;
+    kept.reserve(std::min(n, 4 * static_cast<int>(std::abs((run.last().x() - run.first().x()) * scale) + 2)));
+    const auto column = [&](const QPointF& p) { return std::floor(p.x() * scale + offset); };
+    for (int first = 0; first < n;) {
+        const double c = column(run[first]);
+        int lowest = first, highest = first, last = first;
+        while (last + 1 < n && column(run[last + 1]) == c) {
+            ++last;
+            if (run[last].y() < run[lowest].y()) lowest = last;
+            if (run[last].y() > run[highest].y()) highest = last;
+        }
+        // In the order drawn, each once.
+        const int keep[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+        int previous = -1;
+        for (int k : keep)
+            if (k != previous) {
+                kept.append(run[k]);
+                previous = k;
+            }
+        first = last + 1;
+    }
+    return kept;
+}
+
+namespace {
+
 void drawRotatedText(QPainter& painter, const QRectF& rect, const QString& text) {
     painter.save();
     painter.translate(rect.center());
@@ -386,7 +453,7 @@ void drawRotatedText(QPainter& painter, const QRectF& rect, const QString& text)
 
 }  // namespace
 
-void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area) {
+void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area, ChartDrawing drawing) {
     const QPaintDevice* device = painter.device();
     const double scale = device && device->logicalDpiX() > 0 ? device->logicalDpiX() / 96.0 : 1.0;
     const ChartLayout layout = layoutChart(model, area, scale);
@@ -413,7 +480,7 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area) 
     painter.save();
     painter.setClipRect(plot);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const auto& series : model.series) drawSeries(painter, layout, series);
+    for (const auto& series : model.series) drawSeries(painter, layout, series, drawing);
     painter.restore();
 
     painter.setPen(QPen(frameColor, scale));

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLineF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -103,7 +104,21 @@ struct ChartLayout {
 // pixelScale: device pixels per screen pixel.
 ChartLayout layoutChart(const ChartModel& model, const QRectF& area, double pixelScale);
 
-// Scale taken from the painter's device: logical dpi / 96.
-void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area);
+// How a series with more points than the plot has pixel columns on the
+// painter's device is drawn: as the line through each column's first, lowest,
+// highest and last point (the same picture, far fewer points), or every point
+// (kept to compare the two).
+enum class ChartDrawing { Decimated, EveryPoint };
+
+// Scale taken from the painter's device: logical dpi / 96. A device pixel
+// column is what the painter's transform makes of one device pixel: on a
+// 1200 dpi page 1/1200 inch, on a page shown smaller one pixel of the screen.
+void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area,
+                ChartDrawing drawing = ChartDrawing::Decimated);
+
+// The points of a run whose x ascends that the line through them needs in
+// each pixel column, column = floor(x * scale + offset): per column its
+// first, lowest, highest and last point, in their order, each once.
+QPolygonF decimateToColumns(const QPolygonF& run, double scale, double offset);
 
 }  // namespace platform

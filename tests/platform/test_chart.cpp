@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <random>
 #include <stdexcept>
 
 using namespace platform;
@@ -79,13 +80,13 @@ ChartModel oneSeries(const std::vector<double>& values, const QColor& color = kR
     return m;
 }
 
-QImage render(const ChartModel& model, QSize size, double dpi = 96) {
+QImage render(const ChartModel& model, QSize size, double dpi = 96, ChartDrawing drawing = ChartDrawing::Decimated) {
     QImage image(size, QImage::Format_ARGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::transparent);  // anything the chart leaves unpainted stays transparent
     QPainter painter(&image);
-    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintChart(painter, model, QRectF(QPointF(0, 0), QSizeF(size)), drawing);
     return image;
 }
 
@@ -470,11 +471,12 @@ TEST(ChartWidget, PaintsItsModelAndHandsOutSeries) {
 }
 
 // A long check has many points to a pixel; however the painter speeds that
-// up, the plot must show exactly the pixels of each run drawn as one polyline.
+// up, the plot must show exactly the pixels of each run drawn as one polyline
+// (every point drawn, as the decimation is compared with them).
 TEST(PaintChart, ADenseSeriesPaintsThePixelsOfOnePolyline) {
     ChartModel m = gaugeModel(2501, 0.01);
     const QSize size(287, 222);
-    const QImage image = render(m, size);
+    const QImage image = render(m, size, 96, ChartDrawing::EveryPoint);
 
     ChartModel bezLinii = m;
     for (int s : {0, 1}) bezLinii.series[s].lineStyle = Qt::NoPen;  // same layout, nothing drawn
@@ -499,4 +501,173 @@ TEST(PaintChart, ADenseSeriesPaintsThePixelsOfOnePolyline) {
         for (int x = inner.left(); x <= inner.right(); ++x) rozne += image.pixel(x, y) != expected.pixel(x, y);
     EXPECT_EQ(rozne, 0);
     EXPECT_GT(countPixels(image, mostlyRed, inner), 500);
+}
+
+namespace {
+
+// The report's chart of n readings: the upward run, the downward run and
+// the hidden series that pads the scale, as the report fills them. Rough:
+// every reading random within ±60; smooth: a slow wave with a ripple.
+ChartModel checkModel(int n, bool rough) {
+    ChartModel m = gaugeModel(0);
+    for (auto& s : m.series) s.clear();
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> within(-60, 60);
+    double lo = 0, hi = 0;
+    const int half = n / 2;
+    for (int i = 0; i < half; ++i) {
+        const double u = rough ? within(random) : std::round(6 * std::sin(i * 0.05) + 2 * std::sin(i * 0.7));
+        const double d = rough ? within(random) : u - 2 - (i % 7 == 3);
+        const QString label = FormatC("%.2f", 0.01 * i);
+        m.series[0].add(u, label);
+        m.series[1].add(d, label);
+        lo = std::min({lo, u, d});
+        hi = std::max({hi, u, d});
+    }
+    const float margin = float(hi - lo) * 0.1f;
+    m.series[2].add(float(lo) - margin, QStringLiteral("0"));
+    m.series[2].add(float(hi) + margin, QStringLiteral("1"));
+    return m;
+}
+
+// The part `window` (device pixels) of the chart painted in `area` at `dpi`,
+// the painter scaling by `scale` as a page shown smaller.
+QImage renderWindow(const ChartModel& model, const QRectF& area, double dpi, double scale, const QRect& window,
+                    ChartDrawing drawing) {
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-window.topLeft());
+    painter.scale(scale, scale);
+    paintChart(painter, model, area, drawing);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The chart's lines alone: a pixel is ink where the chart differs from the
+// same chart painted without its lines.
+std::vector<std::vector<bool>> ink(const QImage& chart, const QImage& noLines) {
+    std::vector<std::vector<bool>> out(chart.height(), std::vector<bool>(chart.width()));
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x) out[y][x] = chart.pixel(x, y) != noLines.pixel(x, y);
+    return out;
+}
+
+struct Difference {
+    int pixels = 0;   // not the same colour
+    int largest = 0;  // of one channel, in levels
+    int inkPixels = 0;
+    // Differing pixels with no ink of both pictures in their row within
+    // `reach` pixels: a difference away from the lines' sides.
+    int awayFromTheLines = 0;
+};
+
+Difference compare(const QImage& every, const QImage& decimated, const QImage& noLines, int reach) {
+    Difference d;
+    const auto a = ink(every, noLines), b = ink(decimated, noLines);
+    const int w = every.width(), h = every.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            d.inkPixels += a[y][x];
+            const QRgb pa = every.pixel(x, y), pb = decimated.pixel(x, y);
+            if (pa == pb) continue;
+            ++d.pixels;
+            d.largest = std::max({d.largest, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                                  std::abs(qBlue(pa) - qBlue(pb))});
+            bool nearA = false, nearB = false;
+            for (int dx = -reach; dx <= reach; ++dx) {
+                if (x + dx < 0 || x + dx >= w) continue;
+                nearA = nearA || a[y][x + dx];
+                nearB = nearB || b[y][x + dx];
+            }
+            if (!nearA || !nearB) ++d.awayFromTheLines;
+        }
+    return d;
+}
+
+}  // namespace
+
+// A series with more points than the plot has device pixel columns is drawn
+// through each column's first, lowest, highest and last point. Against every
+// point drawn, on the screen, on a printer's page and on the PDF's page shown
+// smaller: fewer points than columns give the same pixels; more change only
+// the sides of the lines, within the widest pen's width of ink in both
+// pictures, where a wide antialiased pen's edge follows where in its column
+// a dropped point lay; nothing appears or goes away elsewhere.
+TEST(PaintChart, DecimatedToDevicePixelsKeepsThePictureOfEveryPoint) {
+    const double mm = 1 / 25.4;
+    const struct {
+        const char* name;
+        QRectF area;
+        double dpi, scale;
+        QRect window;
+    } devices[] = {
+        {"main window", QRectF(0, 0, 287, 222), 96, 1, QRect(0, 0, 287, 222)},
+        // A 300 dpi printer's page, the middle of the plot.
+        {"page at 300 dpi", QRectF(0, 0, 182.3 * mm * 300, 121.4 * mm * 300), 300, 1, QRect(900, 200, 400, 1000)},
+        // The PDF's 1200 dpi page as the preview shows it.
+        {"page at 1200 dpi shown at 96 dpi", QRectF(0, 0, 182.3 * mm * 1200, 121.4 * mm * 1200), 1200, 0.08,
+         QRect(0, 0, 689, 459)},
+    };
+    for (int n : {202, 5002, 50002})
+        for (bool rough : {true, false})
+            for (const auto& d : devices) {
+                SCOPED_TRACE(testing::Message() << n << (rough ? " rough " : " smooth ") << d.name);
+                const ChartModel m = checkModel(n, rough);
+                ChartModel noLines = m;
+                for (auto& s : noLines.series) s.lineStyle = Qt::NoPen;
+                const QImage every = renderWindow(m, d.area, d.dpi, d.scale, d.window, ChartDrawing::EveryPoint);
+                const QImage decimated = renderWindow(m, d.area, d.dpi, d.scale, d.window, ChartDrawing::Decimated);
+                const QImage background =
+                    renderWindow(noLines, d.area, d.dpi, d.scale, d.window, ChartDrawing::EveryPoint);
+                // The widest pen (4 screen pixels) in device pixels, and one more.
+                const int reach = int(std::ceil(4 * d.dpi / 96 * d.scale)) + 1;
+                const Difference diff = compare(every, decimated, background, reach);
+                std::printf("%6d %s %-34s: %5d of %6d ink pixels differ, by up to %3d levels; %d away from the lines\n",
+                            n, rough ? "rough " : "smooth", d.name, diff.pixels, diff.inkPixels, diff.largest,
+                            diff.awayFromTheLines);
+                EXPECT_GT(diff.inkPixels, 1000);
+                EXPECT_EQ(diff.awayFromTheLines, 0);
+                if (n == 202) EXPECT_EQ(diff.pixels, 0);  // fewer points than columns: drawn as they are
+            }
+}
+
+TEST(DecimateToColumns, KeepsEachColumnsFirstLowestHighestAndLast) {
+    const struct {
+        const char* name;
+        std::vector<QPointF> run;
+        double scale, offset;
+        std::vector<QPointF> kept;
+    } cases[] = {
+        {"fewer points than columns", {{0, 5}, {1, 3}, {2, 8}}, 1, 0, {{0, 5}, {1, 3}, {2, 8}}},
+        {"one column, lowest before highest",
+         {{0, 5}, {0.2, 1}, {0.4, 3}, {0.6, 9}, {0.8, 4}, {0.9, 6}},
+         1,
+         0,
+         {{0, 5}, {0.2, 1}, {0.6, 9}, {0.9, 6}}},
+        {"highest before lowest",
+         {{0, 5}, {0.2, 9}, {0.4, 3}, {0.6, 1}, {0.8, 4}},
+         1,
+         0,
+         {{0, 5}, {0.2, 9}, {0.6, 1}, {0.8, 4}}},
+        {"the first is the lowest, the last the highest",
+         {{0, 1}, {0.3, 5}, {0.6, 4}, {0.9, 9}},
+         1,
+         0,
+         {{0, 1}, {0.9, 9}}},
+        {"columns of ten units shifted by half a column",
+         {{0, 0}, {4, 7}, {5, 2}, {9, 3}, {14, 8}, {15, 1}},
+         0.1,
+         0.5,
+         {{0, 0}, {4, 7}, {5, 2}, {14, 8}, {15, 1}}},
+        {"a flat column keeps its ends", {{2, 4}, {2.5, 4}, {2.7, 4}, {2.9, 4}}, 1, 0, {{2, 4}, {2.9, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPolygonF kept =
+            decimateToColumns(QPolygonF(QList<QPointF>(c.run.begin(), c.run.end())), c.scale, c.offset);
+        EXPECT_EQ(std::vector<QPointF>(kept.begin(), kept.end()), c.kept);
+    }
+    EXPECT_TRUE(decimateToColumns(QPolygonF(), 1, 0).isEmpty());
 }
