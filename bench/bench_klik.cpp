@@ -3,14 +3,16 @@
 // the verdict, then the table and the chart painted. Against a floor written
 // here apart from the program: the same record read with a plain loop, a bare
 // QTableWidget of the same shape filled with the same texts and painted, and
-// a chart drawn as the lowest and highest value of each pixel column.
+// a chart drawn as the lowest and highest value of each pixel column, with a
+// chart's title, legend and axis labels.
 // Operation and floor run interleaved pair by pair; the median of the pairs'
 // ratios is reported. Checks of 202, 5 002 and 50 002 points, smooth and
 // rough (random within +-60), and clicked in three ways: after the gauge's
 // other check (the table keeps its shape), after a check of a gauge of
 // another scale (the table changes shape), and in a fresh window.
 //
-// Usage: bench_klik [pairs]   (offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_klik [pairs] [click|shape]   (offscreen unless QT_QPA_PLATFORM
+// is set; the second argument runs one of the two parts alone)
 
 #include "KomunikatyNaKonsole.h"
 #include "SeriaPomiarowa.h"
@@ -21,6 +23,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
+#include "platform/Look.h"
 #include "platform/TextFiles.h"
 #include "records/RekordySprawdzen.h"
 #include "register/BazaCzujnikow.h"
@@ -184,6 +187,7 @@ class WykresPodlogi : public QWidget {
 public:
     using QWidget::QWidget;
     std::vector<double> odchylki;
+    QFont czcionka = platform::sansFont(11);
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -193,14 +197,33 @@ protected:
         p.fillRect(wykres, Qt::white);
         const int n = int(odchylki.size()), m = n / 2;
         if (m == 0) return;
+        // The chart's furniture, as any chart of it has: a title, a legend of
+        // two runs, value and position labels along the axes, a frame.
+        p.setFont(czcionka);
+        p.setPen(Qt::blue);
+        p.drawText(QRect(0, 4, width(), 20), Qt::AlignCenter, QStringLiteral("Wykres błędów wskazań"));
+        p.setPen(Qt::black);
+        p.drawRect(wykres);
+        for (int i = 0; i <= 8; ++i)
+            p.drawText(QRect(0, wykres.top() + i * wykres.height() / 8 - 8, 36, 16), Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(60 - 15 * i));
+        for (int i = 0; i <= 5; ++i)
+            p.drawText(QRect(wykres.left() + i * wykres.width() / 5 - 20, wykres.bottom() + 4, 40, 16), Qt::AlignCenter,
+                       QString::number(i * 5.0, 'f', 1));
+        p.drawText(QRect(60, height() - 36, 100, 16), Qt::AlignLeft, QStringLiteral("Pomiar w górę"));
+        p.drawText(QRect(60, height() - 18, 100, 16), Qt::AlignLeft, QStringLiteral("Pomiar w dół"));
         const auto [lo, hi] = std::minmax_element(odchylki.begin(), odchylki.end());
         const double skala = wykres.height() / std::max(1.0, *hi - *lo);
         const int kolumny = wykres.width();
         const QColor kolory[2] = {Qt::red, QColor(0, 0x80, 0)};
         const int grubosci[2] = {4, 2};
+        // Each column's stroke from its lowest to its highest value, joined to
+        // the column before, as separate antialiased segments in round caps.
+        p.setRenderHint(QPainter::Antialiasing, true);
         for (int s = 0; s < 2; ++s) {
-            std::vector<QPointF> linia;
-            linia.reserve(size_t(2 * kolumny));
+            std::vector<QLineF> odcinki;
+            odcinki.reserve(size_t(2 * kolumny));
+            QPointF poprzedni;
             for (int k = 0; k < kolumny; ++k) {
                 const int b = int(qint64(k) * m / kolumny), e = std::max(b + 1, int(qint64(k + 1) * m / kolumny));
                 double mn = 1e300, mx = -1e300;
@@ -209,11 +232,16 @@ protected:
                     mn = std::min(mn, v);
                     mx = std::max(mx, v);
                 }
-                linia.emplace_back(wykres.left() + k, wykres.bottom() - (mn - *lo) * skala);
-                linia.emplace_back(wykres.left() + k, wykres.bottom() - (mx - *lo) * skala);
+                const QPointF dol(wykres.left() + k, wykres.bottom() - (mn - *lo) * skala);
+                const QPointF gora(wykres.left() + k, wykres.bottom() - (mx - *lo) * skala);
+                if (k > 0) odcinki.emplace_back(poprzedni, dol);
+                odcinki.emplace_back(dol, gora);
+                poprzedni = gora;
             }
-            p.setPen(QPen(kolory[s], grubosci[s]));
-            p.drawPolyline(linia.data(), int(linia.size()));
+            QPen pioro(kolory[s], grubosci[s]);
+            pioro.setCapStyle(Qt::RoundCap);
+            p.setPen(pioro);
+            p.drawLines(odcinki.data(), int(odcinki.size()));
         }
     }
 };
@@ -259,6 +287,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const int pary = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const QByteArray czesc = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     KomunikatyNaKonsole komunikaty;
     platform::setDialogHandler(&komunikaty);
     QTemporaryDir katalog;
@@ -310,7 +339,7 @@ int main(int argc, char** argv) {
 
     std::printf("pairs: %d; each line: median ms of the operation, of the floor, and the median ratio\n", pary);
     std::printf("%-34s %9s %9s %7s\n", "click on a check", "ms", "floor ms", "ratio");
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < 3 && czesc != "shape"; ++g) {
         for (int rodzaj : {kGladkie, kSzorstkie}) {
             // After the gauge's other check: the table keeps its shape.
             std::vector<double> op, fl, r;
@@ -359,7 +388,7 @@ int main(int argc, char** argv) {
     // The table after a shape change against a fresh window's, the click
     // alone (read, table, chart's series, verdict) without the paint.
     std::printf("\n%-34s %9s %9s %7s\n", "click after another shape", "ms", "fresh ms", "ratio");
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < 3 && czesc != "click"; ++g) {
         std::vector<double> op, fl, r;
         for (int i = 0; i < pary; ++i) {
             kliknijCzujnik(Form1, g + 3);

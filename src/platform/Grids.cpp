@@ -249,6 +249,15 @@ void TStringGrid::setCell(int col, int row, const QString& text) {
     setItem(row, col, it);
 }
 
+void TStringGrid::writeCells(const std::function<void()>& writes) {
+    {
+        const QSignalBlocker quiet(model());
+        writes();
+    }
+    if (rowCount() > 0 && columnCount() > 0)
+        emit model()->dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
+}
+
 void TStringGrid::setEditing(bool on) {
     editing_ = on;
     setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);

@@ -67,6 +67,9 @@ public:
 
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
+    // Runs `writes` (calls of setCell) as one change of the grid: the view
+    // hears of the cells once at the end, not once a cell.
+    void writeCells(const std::function<void()>& writes);
 
     void setEditing(bool on);
     bool editing() const { return editing_; }

@@ -19,6 +19,21 @@ void sprawdzSerie(const TOdchylki& odchylki) {
                                       .arg(kMaksLiczbaPunktow));
 }
 
+// The labels of positions 0..m-1 at a step. Every check of a gauge, and of
+// any gauge of the same step, has the same ones: those of the last step
+// shown are kept, at most as many as the longest check has positions.
+const std::vector<QString>& etykietyPozycji(double krok, int m) {
+    static double krokEtykiet = 0;
+    static std::vector<QString> etykiety;
+    if (krok != krokEtykiet) {
+        etykiety.clear();
+        krokEtykiet = krok;
+    }
+    etykiety.reserve(static_cast<size_t>(m));
+    for (int i = static_cast<int>(etykiety.size()); i < m; ++i) etykiety.push_back(etykietaPozycji(krok, i));
+    return etykiety;
+}
+
 }  // namespace
 
 Skala skalaCzujnika(const czujnikRecord& czujnik) {
@@ -140,8 +155,9 @@ UkladWykresu ukladWykresu(double krok, const TOdchylki& odchylki) {
         if (v > u.max) u.max = obcieta(v);
         if (v < u.min) u.min = obcieta(v);
     };
+    const std::vector<QString>& etykiety = etykietyPozycji(krok, m);
     for (int i = 0; i < m; ++i) {
-        const QString etykieta = etykietaPozycji(krok, i);
+        const QString& etykieta = etykiety[static_cast<size_t>(i)];
         u.dol.push_back({odchylki[n - 1 - i], etykieta});
         obejmij(odchylki[n - 1 - i]);
         u.gora.push_back({odchylki[i], etykieta});

@@ -34,7 +34,9 @@ void TForm1::WypelnijTabeleIWykres(const czujnikRecord& czujnik) {
     const tabela::UkladWykresu wykres = tabela::ukladWykresu(skala.krok, Odchylki);
 
     StringGrid1->setSize(tabelaWynikow.rozmiar.kolumny, tabelaWynikow.rozmiar.wiersze);
-    for (const tabela::Komorka& k : tabelaWynikow.komorki) StringGrid1->setCell(k.kolumna, k.wiersz, k.tekst);
+    StringGrid1->writeCells([&] {
+        for (const tabela::Komorka& k : tabelaWynikow.komorki) StringGrid1->setCell(k.kolumna, k.wiersz, k.tekst);
+    });
 
     platform::ChartModel& model = Chart1->model();
     wypelnijSerie(model.series.at(0), wykres.gora);

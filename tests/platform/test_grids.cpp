@@ -99,3 +99,25 @@ TEST(StringGrid, CellsKeepTheirPlacesWhenTheShapeChanges) {
         EXPECT_EQ(changed[0][1].toModelIndex(), grid.model()->index(r, k));
     }
 }
+
+// Cells written together reach the grid's model as they would one by one,
+// and the view hears of them once, for the whole grid, after the last.
+TEST(StringGrid, CellsWrittenTogetherAreAnnouncedOnceForTheWholeGrid) {
+    TStringGrid grid;
+    grid.setSize(4, 3);
+    grid.setCell(2, 1, QStringLiteral("stary"));
+    grid.show();
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.writeCells([&grid] {
+        grid.setCell(2, 1, QStringLiteral("7"));    // an item already there
+        grid.setCell(3, 2, QStringLiteral("-8"));   // a new one
+        grid.setCell(1, 0, QStringLiteral("0.1"));  // a fixed cell
+    });
+    EXPECT_EQ(grid.model()->index(1, 2).data().toString(), QStringLiteral("7"));
+    EXPECT_EQ(grid.model()->index(2, 3).data().toString(), QStringLiteral("-8"));
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(grid.item(0, 1)->background(), QBrush(clSilver));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), grid.model()->index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), grid.model()->index(2, 3));
+}

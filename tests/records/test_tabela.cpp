@@ -188,6 +188,25 @@ TEST(UkladTabeli, PositionsBeyondTheTableGoToTheChartOnly) {
     EXPECT_EQ(tabela::ukladWykresu(0.1, seria(202)).gora.size(), 101u);
 }
 
+// Charts shown one after another, of steps and lengths in any order, each
+// get the labels of their own step at every position, both runs alike.
+TEST(UkladWykresu, EachChartHasTheLabelsOfItsOwnStepWhateverCameBefore) {
+    const struct {
+        double krok;
+        int punkty;
+    } kolejne[] = {{0.1, 22}, {0.1, 202}, {0.01, 202}, {0.1, 12}, {0.01, 5002}, {0.001, 202}, {0.01, 40}};
+    for (const auto& k : kolejne) {
+        SCOPED_TRACE(std::to_string(k.krok) + " x " + std::to_string(k.punkty));
+        const tabela::UkladWykresu w = tabela::ukladWykresu(k.krok, TOdchylki(static_cast<size_t>(k.punkty), 1.0));
+        ASSERT_EQ(w.gora.size(), static_cast<size_t>(k.punkty / 2));
+        ASSERT_EQ(w.dol.size(), w.gora.size());
+        for (int i = 0; i < k.punkty / 2; ++i) {
+            ASSERT_EQ(w.gora[i].etykieta, tabela::etykietaPozycji(k.krok, i)) << i;
+            ASSERT_EQ(w.dol[i].etykieta, w.gora[i].etykieta) << i;
+        }
+    }
+}
+
 TEST(UkladWykresu, PointsLabelsAndThePaddingOfTheScale) {
     const TOdchylki o = {2.7, -1.5, 4.9, 3, 0, -6.2};  // m = 3; down: -6.2, 0, 3
     const tabela::UkladWykresu w = tabela::ukladWykresu(0.2, o);
