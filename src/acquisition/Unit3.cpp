@@ -106,6 +106,13 @@ TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+#ifdef Q_OS_WIN
+    // Windows names its ports: the port chosen is the number, no link is made.
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
+        const QString nazwa = ComboBox1->itemData(i).toString();
+        if (nazwa.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) Edit17->setText(nazwa.mid(3));
+    });
+#endif
     // The first choice names the device the port number now typed already is.
     connect(Edit17, &QLineEdit::textChanged, this, [this] {
         bool liczba = false;
