@@ -106,6 +106,19 @@ TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+#ifdef Q_OS_WIN
+    // Windows names its ports: the port chosen is the number, no link is made.
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) {
+        const QString nazwa = ComboBox1->itemData(i).toString();
+        if (nazwa.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) Edit17->setText(nazwa.mid(3));
+    });
+#endif
+    // The first choice names the device the port number now typed already is.
+    connect(Edit17, &QLineEdit::textChanged, this, [this] {
+        bool liczba = false;
+        const int numer = Edit17->text().trimmed().toInt(&liczba);
+        ComboBox1->setItemText(0, liczba && numer > 0 ? urzadzeniePortu(numer) : QString());
+    });
     setCancelButton(Button2);
     platform::setOnActivate(*this, platform::guarded([this] { OnActivate(); }));
 }
@@ -139,12 +152,13 @@ void TForm3::WypelnijUrzadzenia() {
     const QSignalBlocker cicho(ComboBox1);
     ComboBox1->clear();
     // First and chosen: no change, the port stays the device it is.
-    bool liczba = false;
-    const int numer = Edit17->text().trimmed().toInt(&liczba);
-    ComboBox1->addItem(liczba && numer > 0 ? urzadzeniePortu(numer) : QString(), QString());
+    ComboBox1->addItem(QString(), QString());
     for (const UrzadzenieSzeregowe& u : urzadzeniaSzeregowe())
         ComboBox1->addItem(u.opis.isEmpty() ? u.sciezka : QStringLiteral("%1 (%2)").arg(u.sciezka, u.opis), u.sciezka);
     ComboBox1->setCurrentIndex(0);
+    bool liczba = false;
+    const int numer = Edit17->text().trimmed().toInt(&liczba);
+    ComboBox1->setItemText(0, liczba && numer > 0 ? urzadzeniePortu(numer) : QString());
 }
 
 QString TForm3::WybraneUrzadzenie() const { return ComboBox1->currentData().toString(); }

@@ -121,6 +121,16 @@ TForm5::TForm5(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
 
 void TForm5::OnActivate() { DateTimePicker1->setDate(QDate::currentDate()); }
 
+void TForm5::showEvent(QShowEvent* event) {
+    platform::ButtonsOnlyDialog::showEvent(event);
+    // The field the dialog opens in (the first at the first opening) shows what
+    // it held, "-" for a parameter not in force: typing replaces it, as after
+    // Tab, rather than append to it.
+    QWidget* pole = focusWidget();
+    if (!pole || pole == this) pole = Edit1;
+    if (auto* edycja = qobject_cast<QLineEdit*>(pole)) edycja->selectAll();
+}
+
 void TForm5::Button1Click() {
     // A blank or "-" is filled.
     for (const PoleTekstu& p : polaTekstowe_) {

@@ -47,6 +47,9 @@ public:
     // The date as the check record stores it.
     QString DataTekst() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     static constexpr int kLiczbaParametrow = 5;  // Edit1 to Edit5 lead polaTekstowe_
     // Edit1 to Edit7 in the order they are tested, with their names in messages.

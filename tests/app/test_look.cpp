@@ -3,12 +3,15 @@
 // colour. Rendered, and every text's darkest or lightest pixel held against
 // the background around it.
 
+#include "acquisition/Unit3.h"
 #include "app/Start.h"
 #include "app/Unit1.h"
 #include "platform/Grids.h"
+#include "platform/Look.h"
 #include "support/AppFixture.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
@@ -132,6 +135,17 @@ TEST_F(DarkTheme, EveryTextOfTheMainWindowStandsOutFromItsBackground) {
         ASSERT_TRUE(obraz.rect().contains(t.miejsce)) << t.co;
         // 4.5: the least a text of this size needs to be read with ease.
         EXPECT_GE(kontrastTekstu(obraz, t.miejsce), 4.5) << t.co;
+    }
+}
+
+TEST_F(DarkTheme, TheWindowsCarryTheProgramsIcon) {
+    // The dial gauge the desktop's menu shows, not the window system's generic icon.
+    for (QWidget* okno : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)}) {
+        const QIcon ikona = okno->windowIcon();
+        ASSERT_FALSE(ikona.isNull()) << okno->objectName().toStdString();
+        EXPECT_EQ(ikona.pixmap(64).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  platform::drawProgramIcon(64))
+            << okno->objectName().toStdString();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -138,6 +139,25 @@ TEST_F(ParametryDialog, TabGoesThroughTheFieldsThenTheDateThenTheButtons) {
     Form5->hide();
     EXPECT_EQ(kolejnosc, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "DateTimePicker1",
                                       "Button1", "Button2", "Edit1"}));
+}
+
+TEST_F(ParametryDialog, TypingInTheFieldThatHasTheFocusAtOpeningReplacesItsText) {
+    // A parameter not in force shows "-": a force typed over it must not become "-1".
+    Form5->Prefill(QStringLiteral("11111111000"));
+    for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+        SCOPED_TRACE(otwarcie);
+        Form5->show();
+        Form5->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+        auto* pole = qobject_cast<QLineEdit*>(Form5->focusWidget());
+        ASSERT_NE(pole, nullptr);
+        const QString przed = pole->text();
+        ASSERT_FALSE(przed.isEmpty());
+        QTest::keyClicks(pole, QStringLiteral("1"));
+        EXPECT_EQ(pole->text(), QStringLiteral("1")) << "was " << przed.toStdString();
+        Form5->hide();
+        pole->setText(przed);
+    }
 }
 
 TEST_F(ParametryDialog, OpeningSetsTodayShownAsThePolishShortDate) {

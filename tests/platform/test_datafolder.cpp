@@ -51,9 +51,14 @@ TEST(DataFolder, ABuiltOrCopiedProgramKeepsItsDataBesideItAnInstalledOneInTheUse
     w = chooseDataFolder(program, uzytkownik, QStringLiteral("../share/tarvena"));
     EXPECT_EQ(w.folder, uzytkownik + QLatin1Char('/'));
     EXPECT_EQ(w.shipped, d.filePath(QStringLiteral("usr/share/tarvena/")));
+}
 
-    // A program folder the user may not write, with the data files beside the program.
+TEST(DataFolder, AProgramFolderTheUserMayNotWriteSendsTheDataToHisOwnFolder) {
+    // With the data files beside the program, as a copy in /opt/tarvena.
     if (::geteuid() == 0) GTEST_SKIP() << "root may write in every folder";
+    QTemporaryDir d;
+    const QString uzytkownik = d.filePath(QStringLiteral("home/.local/share/Tarvena"));
+    DataFolderChoice w;
     const QString tylkoDoOdczytu = d.filePath(QStringLiteral("opt/tarvena"));
     ASSERT_TRUE(QDir().mkpath(tylkoDoOdczytu));
     ASSERT_EQ(::chmod(QFile::encodeName(tylkoDoOdczytu).constData(), 0555), 0);
