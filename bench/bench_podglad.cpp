@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     QTemporaryDir katalog;
     if (!katalog.isValid()) return 3;
     platform::setDataFolder(katalog.path());
-    Form8 = new TForm8();
+    Form8.setMake([] { return new TForm8(); });
 
     TQuickReport7 raport;
     reports::raportKontroli(raport.Band);
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("median of %d pairs; goal: opening within 1.3x its floor, each zoom under 100 ms\n", pary);
-    delete Form8;
-    Form8 = nullptr;
+    if (Form8.made()) delete Form8.get();
+    Form8.reset();
     return 0;
 }
