@@ -9,7 +9,9 @@
 //
 // Usage: bench_podglad [pairs [directory]]   (offscreen unless QT_QPA_PLATFORM
 // is set); with a directory, the preview's window is saved there as it
-// opened and after the zoom, to be looked at.
+// opened and after the zoom, to be looked at. With TARVENA_PODGLAD_QT set,
+// Qt's own preview (QPrintPreviewWidget, which the program used before) is
+// timed beside, in the same window size, against the same floors.
 
 #include "check/CheckTypes.h"
 #include "platform/DataFolder.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -36,6 +39,7 @@
 #include <ctime>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +142,26 @@ struct Pary {
     }
 };
 
+// Qt's own preview, which the program used before: it records the page for
+// the printer, every point of the chart at the printer's resolution, and
+// replays the recording at each zoom. Opening and one zoom in, in ms.
+std::pair<double, double> podgladQt(const platform::PrintDocument& d, QSize okno) {
+    QPrinter drukarka(QPrinter::HighResolution);
+    drukarka.setPageLayout(d.layout);
+    const double t0 = cpuMs();
+    QPrintPreviewWidget widok(&drukarka);
+    QObject::connect(&widok, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { platform::printDocument(d, *p); });
+    widok.resize(okno);
+    widok.show();
+    (void)widok.grab();
+    const double otwarcie = cpuMs() - t0;
+    const double t1 = cpuMs();
+    widok.zoomIn();
+    (void)widok.grab();
+    return {otwarcie, cpuMs() - t1};
+}
+
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -150,6 +174,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int pary = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString obrazy = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // Qt's own preview, as the program had it, measured beside: slow.
+    const bool zQt = std::getenv("TARVENA_PODGLAD_QT") != nullptr;
     KomunikatyWypisane komunikaty;
     platform::setDialogHandler(&komunikaty);
     QTemporaryDir katalog;
@@ -178,8 +204,8 @@ int main(int argc, char** argv) {
                                                reports::swiadectwo(raport.Band, Form8->ZapisaneTeksty(), raport.Ocena)};
         for (int w = 0; w < 2; ++w) {
             const platform::PrintDocument& d = dokumenty[w];
-            Pary otwarcie, powiekszenie, ostre;
-            QSize przedtem, potem;
+            Pary otwarcie, powiekszenie, ostre, qtOtwarcie, qtPowiekszenie;
+            QSize przedtem, potem, oknoWidoku;
             for (int i = 0; i < pary; ++i) {
                 double tOtwarcia = 0, tPowiekszenia = 0, tOstrej = 0;
                 const double t0 = cpuMs();
@@ -192,6 +218,7 @@ int main(int argc, char** argv) {
                     const QPixmap otwarte = okno->grab();
                     tOtwarcia = cpuMs() - t0;
                     przedtem = widok->widget()->size();
+                    oknoWidoku = widok->size();
                     const double t1 = cpuMs();
                     for (QAction* a : okno->findChildren<QAction*>())
                         if (a->text() == QStringLiteral("Powiększ")) a->trigger();
@@ -224,6 +251,13 @@ int main(int argc, char** argv) {
                 const double tPodlogi = cpuMs() - t;
                 powiekszenie.dodaj(tPowiekszenia, tPodlogi);
                 ostre.dodaj(tOstrej, tPodlogi);
+                if (zQt) {
+                    const auto [o, z] = podgladQt(d, oknoWidoku);
+                    t = cpuMs();
+                    podloga(paski[w], przedtem, dpi, 10);
+                    qtOtwarcie.dodaj(o, cpuMs() - t);
+                    qtPowiekszenie.dodaj(z, tPodlogi);
+                }
             }
             const char* forma = w == 0 ? "control report" : "certificate";
             const auto wiersz = [&](const Pary& p, const char* co, QSize rozmiar) {
@@ -233,6 +267,10 @@ int main(int argc, char** argv) {
             wiersz(otwarcie, "open", przedtem);
             wiersz(powiekszenie, "zoom in, on screen", potem);
             wiersz(ostre, "zoom in, painted anew", potem);
+            if (zQt) {
+                wiersz(qtOtwarcie, "Qt's preview: open", przedtem);
+                wiersz(qtPowiekszenie, "Qt's preview: zoom in", potem);
+            }
         }
     }
     std::printf("median of %d pairs; goal: opening within 1.3x its floor, each zoom under 100 ms\n", pary);

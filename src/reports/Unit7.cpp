@@ -361,8 +361,12 @@ platform::PrintDocument strona(const platform::ReportBand& band, const QString& 
 }  // namespace
 
 platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
-    // A copy: the preview shows the check as it was when it opened.
-    const platform::ReportBand band = Band;
+    // A copy, the chart's model too: the preview shows the check as it was
+    // when it opened, and paints its page aside while the main window may
+    // fill the form's chart anew.
+    platform::ReportBand band = Band;
+    for (platform::ReportItem& item : band.items)
+        if (item.chart) item.chart = std::make_shared<platform::ChartModel>(*item.chart);
     const reports::OcenaSwiadectwa ocena = Ocena;
     const auto wariant = [band, ocena, pdfFileName](int i) {
         if (i != reports::kSwiadectwo) {

@@ -1,13 +1,26 @@
 #include "platform/Look.h"
+#include "platform/PrintPreview.h"
 #include "platform/Report.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -114,5 +127,135 @@ TEST(Report, PrinterMarginsDoNotMoveThePage) {
         EXPECT_NEAR(b.x(), a.x(), 0.1);
         EXPECT_NEAR(b.y(), a.y(), 0.1);
         EXPECT_NEAR(a.x(), 10, 0.5);
+    }
+}
+
+namespace {
+
+// Where the ink of a page lies: its outermost pixels not white. A thin line
+// is lighter than a pixel on screen, and the PDF's renderer widens it.
+QRect ink(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 224) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Where the red of the chart's upward run lies.
+QRect redInk(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The saved PDF's page rendered at `size` pixels.
+QImage pdfPage(const QString& pdf, QSize size, const QString& stem) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+             QString::number(size.width()), QStringLiteral("-scale-to-y"), QString::number(size.height()), pdf, stem});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QImage();
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// The preview shows the page as the PDF prints it, as it opens and after a
+// zoom (when the page painted at the new size has replaced the one scaled):
+// the frame and the chart of a long rough check where the PDF has them.
+TEST(PrintPreview, ShowsThePageWhereThePdfHasItAsItOpensAndAfterAZoom) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed; the PDF's page was not rendered";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ReportBand band;
+    band.size = QSizeF(190, 277);
+    ReportItem frame;
+    frame.kind = ReportItemKind::Rectangle;
+    frame.box = QRectF(0, 0, 190, 277);
+    band.items.push_back(frame);
+    ReportItem chart;
+    chart.kind = ReportItemKind::Chart;
+    chart.box = QRectF(4.2, 27.5, 182.3, 121.4);
+    chart.chart = std::make_shared<ChartModel>();
+    chart.chart->titleFont = arialFont(12);
+    chart.chart->labelFont = arialFont(8);
+    chart.chart->series.resize(2);
+    chart.chart->series[0].color = Qt::red;
+    chart.chart->series[0].lineWidth = 4;
+    chart.chart->series[1].color = QColor(0, 128, 0);
+    chart.chart->series[1].lineWidth = 2;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> within(-60, 60);
+    for (int i = 0; i < 2501; ++i)
+        for (auto& s : chart.chart->series) s.add(within(random), QString::number(0.01 * i, 'f', 2));
+    band.items.push_back(chart);
+
+    PrintDocument document;
+    document.title = QStringLiteral("Podgląd próbny");
+    document.layout = a4PortraitLayout(10);
+    document.paintPage = [band](QPainter& painter, int) { paintReport(painter, band); };
+    const QString pdf = dir.filePath(QStringLiteral("strona.pdf"));
+    ASSERT_TRUE(writePdf(document, pdf));
+
+    std::vector<QImage> shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == document.title) window = w;
+        ASSERT_TRUE(window);
+        QWidget* page = window->findChild<QWidget*>(QStringLiteral("Strona"));
+        ASSERT_TRUE(page);
+        const auto sharp = [&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!page->property("sharp").toBool() && waited.elapsed() < 60000) {
+                (void)window->grab();
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            EXPECT_TRUE(page->property("sharp").toBool());
+            return page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        shown.push_back(sharp());
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->text() == QStringLiteral("Powiększ")) a->trigger();
+        shown.push_back(sharp());
+        window->close();
+    });
+    showRealPrintPreview(document);
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GT(shown[1].width(), shown[0].width());
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        SCOPED_TRACE(k == 0 ? "as it opens" : "after a zoom");
+        const QImage printed = pdfPage(pdf, shown[k].size(), dir.filePath(QStringLiteral("strona%1").arg(k)));
+        ASSERT_FALSE(printed.isNull());
+        const QRect a = ink(shown[k]), b = ink(printed);
+        const QRect ra = redInk(shown[k]), rb = redInk(printed);
+        for (const auto& [x, y] : {std::pair{a.left(), b.left()},
+                                   {a.top(), b.top()},
+                                   {a.right(), b.right()},
+                                   {a.bottom(), b.bottom()},
+                                   {ra.left(), rb.left()},
+                                   {ra.top(), rb.top()},
+                                   {ra.right(), rb.right()},
+                                   {ra.bottom(), rb.bottom()}})
+            EXPECT_NEAR(x, y, 1);
+        EXPECT_GT(ra.width(), shown[k].width() / 2);
     }
 }

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -337,6 +338,31 @@ TEST(ReportChart, FineStepLabelsAsOnScreen) {
             EXPECT_EQ(ekran.gora[i].etykieta, q(p.etykiety[i])) << p.krok << " " << i;
         }
     }
+}
+
+// The preview paints its page aside while the main window may fill the
+// form's chart for another check: the document keeps the chart it was made with.
+TEST(ReportChart, TheDocumentKeepsTheChartItWasMadeWith) {
+    TQuickReport7 r;
+    reports::raportKontroli(r.Band);
+    reports::wypelnijWykresRaportu(r.QRChart1(), {-30, 40, -50, 60, 10, -20}, q("0,1"));
+    const platform::PrintDocument d = r.Document(QString());
+    reports::wypelnijWykresRaportu(r.QRChart1(), {}, QString());
+    QImage page(800, 1100, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3780);  // 96 dpi
+    page.setDotsPerMeterY(3780);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        d.paintPage(painter, 0);
+    }
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(red, 200);  // the upward run, drawn 4 pixels wide
 }
 
 TEST_F(Report, EmptySeriesStillGivesTheReport) {
