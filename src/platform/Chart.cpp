@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <utility>
 
 namespace platform {
 
@@ -55,6 +57,25 @@ QFont deviceFont(const QFont& font, double scale) {
         px = std::max(1.0, std::round(font.pointSizeF() * 96.0 / 72.0));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(px * scale))));
     return f;
+}
+
+// The widths of category labels measured in a font, kept across layouts:
+// the window lays its chart out at every paint, and a long series has tens
+// of thousands of labels, the same ones for every check of a step. A few
+// fonts are kept (the window's, a page's), each up to a bounded count.
+QHash<QString, double>& measuredLabels(const QFont& font) {
+    static std::list<std::pair<QString, QHash<QString, double>>> fonts;
+    const QString key = font.key();
+    auto it = std::find_if(fonts.begin(), fonts.end(), [&key](const auto& f) { return f.first == key; });
+    if (it == fonts.end()) {
+        fonts.emplace_front(key, QHash<QString, double>());
+        if (fonts.size() > 4) fonts.pop_back();
+    } else if (it != fonts.begin()) {
+        fonts.splice(fonts.begin(), fonts, it);
+    }
+    QHash<QString, double>& widths = fonts.front().second;
+    if (widths.size() > 500000) widths.clear();
+    return widths;
 }
 
 const ChartSeries* categorySeries(const ChartModel& model) {
@@ -255,9 +276,8 @@ ChartLayout layoutChart(const ChartModel& model, const QRectF& area, double pixe
     std::vector<double> categoryWidths;
     double widestCategory = 0;
     if (categories) {
-        // A long series repeats label texts of few shapes: each distinct text
-        // is measured once.
-        QHash<QString, double> measured;
+        // Each distinct text is measured once in this font.
+        QHash<QString, double>& measured = measuredLabels(L.labelFont);
         categoryWidths.reserve(categories->points.size());
         for (const auto& p : categories->points) {
             auto it = measured.constFind(p.label);
