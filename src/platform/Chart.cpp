@@ -419,7 +419,9 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries&
         // its first, lowest, highest and last point, each column's extremes kept.
         if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run))
             run = decimateToColumns(run, columns.scale, columns.offset);
-        drawRun(painter, run, pen, layout.pixelScale, columns, dense);
+        // A sparse run of sharp turns in a wide pen (rough data) makes the same
+        // slow outline: drawn strip by strip as well, except on the old path.
+        drawRun(painter, run, pen, layout.pixelScale, columns, dense || drawing == ChartDrawing::Decimated);
         run.clear();
     };
     for (const auto& p : series.points) {
