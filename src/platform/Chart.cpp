@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -382,9 +383,15 @@ void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pi
     const QPointF* end = begin + run.size();
     const QRectF bounds = run.boundingRect();
     const double slack = pen.widthF() / 2 + (reach + 1) / columns.scale;
-    // Strips off the device (a page shown enlarged) are not drawn at all.
-    const QPaintDevice* device = painter.device();
-    const double deviceRight = device ? device->width() : std::numeric_limits<double>::infinity();
+    // Strips off the device (a page shown enlarged) are not drawn at all. A
+    // widget paints into its window's picture, away from that picture's
+    // corner: there the edge is where the system clip ends.
+    double deviceRight = std::numeric_limits<double>::infinity();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && !engine->systemClip().isEmpty())
+        deviceRight = engine->systemClip().boundingRect().right() + 1.0;
+    else if (const QPaintDevice* device = painter.device())
+        deviceRight = device->width();
     const double right = std::min(std::ceil(toDevice(run.last().x()) + reach), deviceRight);
     for (double x0 = std::floor(toDevice(run.first().x()) - reach); x0 < right; x0 += stripWidth) {
         const double x1 = x0 + stripWidth;

@@ -693,3 +693,24 @@ TEST(DecimateToColumns, KeepsEachColumnsFirstLowestHighestAndLast) {
     }
     EXPECT_TRUE(decimateToColumns(QPolygonF(), 1, 0).isEmpty());
 }
+
+// A chart in a window is painted into the window's picture, away from its
+// corner: every series still shows there, short and long, smooth and rough,
+// as in the chart painted alone.
+TEST(ChartWidget, ShowsEverySeriesWhereverItStandsInItsWindow) {
+    for (int n : {202, 5002, 50002})
+        for (bool rough : {true, false}) {
+            SCOPED_TRACE(testing::Message() << n << (rough ? " rough" : " smooth"));
+            QWidget window;
+            window.resize(800, 540);
+            auto* chart = new ChartWidget(&window);
+            chart->setGeometry(504, 280, 287, 222);
+            chart->model() = checkModel(n, rough);
+            window.show();
+            const QImage inWindow = window.grab().toImage().copy(chart->geometry());
+            const QImage alone = render(chart->model(), chart->size());
+            const int red = countPixels(alone, mostlyRed);
+            ASSERT_GT(red, 100);
+            EXPECT_EQ(countPixels(inWindow, mostlyRed), red);
+        }
+}
