@@ -412,6 +412,13 @@ void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pi
     }
 }
 
+// Whether the line goes back up or down at more than a quarter of its points.
+bool turnsOften(const QPolygonF& run) {
+    int turns = 0;
+    for (int i = 1; i + 1 < run.size(); ++i) turns += (run[i].y() - run[i - 1].y()) * (run[i + 1].y() - run[i].y()) < 0;
+    return 4 * turns > run.size();
+}
+
 void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries& series, ChartDrawing drawing) {
     if (!series.visible || series.points.size() < 2 || series.lineStyle == Qt::NoPen) return;
     const QPen pen = seriesPen(series, layout.pixelScale);
@@ -426,9 +433,11 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries&
         // its first, lowest, highest and last point, each column's extremes kept.
         if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run))
             run = decimateToColumns(run, columns.scale, columns.offset);
-        // A sparse run of sharp turns in a wide pen (rough data) makes the same
-        // slow outline: drawn strip by strip as well, except on the old path.
-        drawRun(painter, run, pen, layout.pixelScale, columns, dense || drawing == ChartDrawing::Decimated);
+        // A sparse run that turns back at many of its points (rough data) makes
+        // the same slow outline in a wide pen: drawn strip by strip as well,
+        // except on the old path. A smooth one is quicker drawn whole.
+        drawRun(painter, run, pen, layout.pixelScale, columns,
+                dense || (drawing == ChartDrawing::Decimated && turnsOften(run)));
         run.clear();
     };
     for (const auto& p : series.points) {
