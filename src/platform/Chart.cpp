@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <utility>
 
 namespace platform {
 
@@ -55,6 +58,25 @@ QFont deviceFont(const QFont& font, double scale) {
         px = std::max(1.0, std::round(font.pointSizeF() * 96.0 / 72.0));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(px * scale))));
     return f;
+}
+
+// The widths of category labels measured in a font, kept across layouts:
+// the window lays its chart out at every paint, and a long series has tens
+// of thousands of labels, the same ones for every check of a step. A few
+// fonts are kept (the window's, a page's), each up to a bounded count.
+QHash<QString, double>& measuredLabels(const QFont& font) {
+    static std::list<std::pair<QString, QHash<QString, double>>> fonts;
+    const QString key = font.key();
+    auto it = std::find_if(fonts.begin(), fonts.end(), [&key](const auto& f) { return f.first == key; });
+    if (it == fonts.end()) {
+        fonts.emplace_front(key, QHash<QString, double>());
+        if (fonts.size() > 4) fonts.pop_back();
+    } else if (it != fonts.begin()) {
+        fonts.splice(fonts.begin(), fonts, it);
+    }
+    QHash<QString, double>& widths = fonts.front().second;
+    if (widths.size() > 500000) widths.clear();
+    return widths;
 }
 
 const ChartSeries* categorySeries(const ChartModel& model) {
@@ -255,9 +277,8 @@ ChartLayout layoutChart(const ChartModel& model, const QRectF& area, double pixe
     std::vector<double> categoryWidths;
     double widestCategory = 0;
     if (categories) {
-        // A long series repeats label texts of few shapes: each distinct text
-        // is measured once.
-        QHash<QString, double> measured;
+        // Each distinct text is measured once in this font.
+        QHash<QString, double>& measured = measuredLabels(L.labelFont);
         categoryWidths.reserve(categories->points.size());
         for (const auto& p : categories->points) {
             auto it = measured.constFind(p.label);
@@ -362,9 +383,15 @@ void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pi
     const QPointF* end = begin + run.size();
     const QRectF bounds = run.boundingRect();
     const double slack = pen.widthF() / 2 + (reach + 1) / columns.scale;
-    // Strips off the device (a page shown enlarged) are not drawn at all.
-    const QPaintDevice* device = painter.device();
-    const double deviceRight = device ? device->width() : std::numeric_limits<double>::infinity();
+    // Strips off the device (a page shown enlarged) are not drawn at all. A
+    // widget paints into its window's picture, away from that picture's
+    // corner: there the edge is where the system clip ends.
+    double deviceRight = std::numeric_limits<double>::infinity();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && !engine->systemClip().isEmpty())
+        deviceRight = engine->systemClip().boundingRect().right() + 1.0;
+    else if (const QPaintDevice* device = painter.device())
+        deviceRight = device->width();
     const double right = std::min(std::ceil(toDevice(run.last().x()) + reach), deviceRight);
     for (double x0 = std::floor(toDevice(run.first().x()) - reach); x0 < right; x0 += stripWidth) {
         const double x1 = x0 + stripWidth;
@@ -385,6 +412,13 @@ void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pi
     }
 }
 
+// Whether the line goes back up or down at more than a quarter of its points.
+bool turnsOften(const QPolygonF& run) {
+    int turns = 0;
+    for (int i = 1; i + 1 < run.size(); ++i) turns += (run[i].y() - run[i - 1].y()) * (run[i + 1].y() - run[i].y()) < 0;
+    return 4 * turns > run.size();
+}
+
 void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries& series, ChartDrawing drawing) {
     if (!series.visible || series.points.size() < 2 || series.lineStyle == Qt::NoPen) return;
     const QPen pen = seriesPen(series, layout.pixelScale);
@@ -399,7 +433,11 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries&
         // its first, lowest, highest and last point, each column's extremes kept.
         if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run))
             run = decimateToColumns(run, columns.scale, columns.offset);
-        drawRun(painter, run, pen, layout.pixelScale, columns, dense);
+        // A sparse run that turns back at many of its points (rough data) makes
+        // the same slow outline in a wide pen: drawn strip by strip as well,
+        // except on the old path. A smooth one is quicker drawn whole.
+        drawRun(painter, run, pen, layout.pixelScale, columns,
+                dense || (drawing == ChartDrawing::Decimated && turnsOften(run)));
         run.clear();
     };
     for (const auto& p : series.points) {

@@ -258,6 +258,16 @@ void TStringGrid::writeCells(const std::function<void()>& writes) {
         emit model()->dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
 }
 
+void TStringGrid::clearDataCells() {
+    // An empty cell needs no item, and a fill that follows makes new ones as
+    // cheaply as it would rewrite the old.
+    writeCells([this] {
+        for (int r = 1; r < rowCount(); ++r)
+            for (int c = 1; c < columnCount(); ++c)
+                if (item(r, c)) delete takeItem(r, c);
+    });
+}
+
 void TStringGrid::setEditing(bool on) {
     editing_ = on;
     setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);

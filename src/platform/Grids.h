@@ -70,6 +70,8 @@ public:
     // Runs `writes` (calls of setCell) as one change of the grid: the view
     // hears of the cells once at the end, not once a cell.
     void writeCells(const std::function<void()>& writes);
+    // Empties every cell but the fixed ones, as one change of the grid.
+    void clearDataCells();
 
     void setEditing(bool on);
     bool editing() const { return editing_; }

@@ -10,10 +10,7 @@
 
 void TForm1::OnSelectLV1(int wiersz) {
     // The table's data cells go: they belong to the check of another gauge.
-    StringGrid1->writeCells([this] {
-        for (int k = 1; k < StringGrid1->colCount(); ++k)
-            for (int w = 1; w < StringGrid1->rowCountCells(); ++w) StringGrid1->setCell(k, w, QString());
-    });
+    StringGrid1->clearDataCells();
     ListView2->clearRows();
     std::vector<PozycjaSprawdzenia> lista;
     if (!WczytajListeSprawdzen(wiersz, lista)) return;

@@ -3,6 +3,7 @@
 #include "platform/Conversions.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -268,6 +269,27 @@ TEST(ChartLayout, IsTheSamePictureAtEveryResolution) {
         ASSERT_EQ(page.categoryLabels.size(), screen.categoryLabels.size());
         for (std::size_t i = 0; i < page.categoryLabels.size(); ++i)
             EXPECT_EQ(page.categoryLabels[i].text, screen.categoryLabels[i].text);
+    }
+}
+
+// Label widths measured once are used again in later layouts: each label
+// keeps the width of its text in the font of the layout at hand, whichever
+// resolutions and fonts came before.
+TEST(ChartLayout, LabelsHaveTheWidthOfTheirFontWhateverWasLaidOutBefore) {
+    ChartModel model = gaugeModel(101);
+    ChartModel bigger = model;
+    bigger.labelFont = liberation(14);
+    const struct {
+        const ChartModel* model;
+        double scale;
+    } kolejne[] = {{&model, 1}, {&model, 1200 / 96.0}, {&bigger, 1}, {&model, 1}, {&model, 2}, {&bigger, 1}};
+    for (const auto& k : kolejne) {
+        SCOPED_TRACE(k.scale);
+        const ChartLayout L = layoutChart(*k.model, QRectF(0, 0, 287 * k.scale, 222 * k.scale), k.scale);
+        const QFontMetricsF metrics(L.labelFont);
+        ASSERT_FALSE(L.categoryLabels.empty());
+        for (const ChartText& t : L.categoryLabels)
+            EXPECT_DOUBLE_EQ(t.rect.width(), metrics.horizontalAdvance(t.text)) << t.text.toStdString();
     }
 }
 
@@ -670,4 +692,25 @@ TEST(DecimateToColumns, KeepsEachColumnsFirstLowestHighestAndLast) {
         EXPECT_EQ(std::vector<QPointF>(kept.begin(), kept.end()), c.kept);
     }
     EXPECT_TRUE(decimateToColumns(QPolygonF(), 1, 0).isEmpty());
+}
+
+// A chart in a window is painted into the window's picture, away from its
+// corner: every series still shows there, short and long, smooth and rough,
+// as in the chart painted alone.
+TEST(ChartWidget, ShowsEverySeriesWhereverItStandsInItsWindow) {
+    for (int n : {202, 5002, 50002})
+        for (bool rough : {true, false}) {
+            SCOPED_TRACE(testing::Message() << n << (rough ? " rough" : " smooth"));
+            QWidget window;
+            window.resize(800, 540);
+            auto* chart = new ChartWidget(&window);
+            chart->setGeometry(504, 280, 287, 222);
+            chart->model() = checkModel(n, rough);
+            window.show();
+            const QImage inWindow = window.grab().toImage().copy(chart->geometry());
+            const QImage alone = render(chart->model(), chart->size());
+            const int red = countPixels(alone, mostlyRed);
+            ASSERT_GT(red, 100);
+            EXPECT_EQ(countPixels(inWindow, mostlyRed), red);
+        }
 }

@@ -121,3 +121,26 @@ TEST(StringGrid, CellsWrittenTogetherAreAnnouncedOnceForTheWholeGrid) {
     EXPECT_EQ(changed[0][0].toModelIndex(), grid.model()->index(0, 0));
     EXPECT_EQ(changed[0][1].toModelIndex(), grid.model()->index(2, 3));
 }
+
+// Emptied data cells read and show as empty, fixed cells keep their texts and
+// grey, the view hears of it once, and a cell written after is as any other.
+TEST(StringGrid, ClearingEmptiesTheDataCellsAndKeepsTheFixedOnes) {
+    TStringGrid grid;
+    grid.setSize(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) grid.setCell(k, r, QStringLiteral("%1%2").arg(k).arg(r));
+    grid.show();
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.clearDataCells();
+    EXPECT_EQ(changed.count(), 1);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) {
+            const bool fixed = r == 0 || k == 0;
+            EXPECT_EQ(grid.cell(k, r), fixed ? QStringLiteral("%1%2").arg(k).arg(r) : QString()) << k << r;
+            EXPECT_EQ(grid.model()->index(r, k).data().toString().isEmpty(), !fixed) << k << r;
+            if (fixed) EXPECT_EQ(grid.item(r, k)->background(), QBrush(clSilver)) << k << r;
+        }
+    grid.setCell(2, 2, QStringLiteral("5"));
+    EXPECT_EQ(grid.cell(2, 2), QStringLiteral("5"));
+    EXPECT_FALSE(grid.item(2, 2)->flags() & Qt::ItemIsEditable);
+}
