@@ -250,8 +250,8 @@ void zmierzRozmiar(int rekordy, const QString& katalog) {
                 double(QFile(rejestr::sciezkaBazyCzujnikow()).size()) / 1e3, obciazenie().c_str());
 
     // Short operations are the noisiest: they get the most pairs.
-    const int paryOdczytu = rekordy <= 1000 ? 301 : rekordy <= 10000 ? 61 : 21;
-    const int pary = rekordy <= 1000 ? 61 : rekordy <= 10000 ? 31 : 11;
+    const int paryOdczytu = rekordy <= 1000 ? 401 : rekordy <= 10000 ? 151 : 31;
+    const int pary = rekordy <= 1000 ? 101 : rekordy <= 10000 ? 41 : 11;
     volatile long long zbior = 0;
     const auto czytaj = [&] { zbior = zbior + przeczytaj(baza); };
 

@@ -75,7 +75,8 @@ int sysOpen(const QString& path, int flags, mode_t mode = 0666, struct stat* inf
         return -1;
     }
     if (info) *info = st;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Status flags are only those asked for: no need to read them back first.
+    ::fcntl(fd, F_SETFL, flags);
     return fd;
 }
 

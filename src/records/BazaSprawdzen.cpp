@@ -97,8 +97,8 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
 
 bool WczytajListeSprawdzen(int czujnik, std::vector<PozycjaSprawdzenia>& lista) {
     std::vector<PozycjaSprawdzenia> znalezione;
+    PozycjaSprawdzenia p;  // one for every line: most are another gauge's
     const bool przeczytano = dlaRekordow([&](QByteArrayView linia) {
-        PozycjaSprawdzenia p;
         if (czytajPozycje(linia, czujnik, p)) znalezione.push_back(std::move(p));
     });
     if (przeczytano) lista = std::move(znalezione);

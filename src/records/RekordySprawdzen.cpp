@@ -19,6 +19,13 @@ struct Pole {
     const char* e;
 };
 
+// The next ";" from p, or e. Fields are short: a plain loop finds it sooner
+// than a search that first prepares for a long one.
+const char* doSrednika(const char* p, const char* e) {
+    while (p < e && *p != ';') ++p;
+    return p;
+}
+
 // Walks the fields of a record line: a field is the bytes up to the next ";".
 // Past the end of the line every field is empty, so a short record fails on
 // its first missing integer instead of reading beyond the line.
@@ -28,12 +35,8 @@ public:
 
     Pole nastepne() {
         const char* b = p_;
-        const char* srednik = static_cast<const char*>(std::memchr(p_, ';', static_cast<size_t>(koniec_ - p_)));
-        if (!srednik) {
-            p_ = koniec_;
-            return {b, koniec_};
-        }
-        p_ = srednik + 1;
+        const char* srednik = doSrednika(p_, koniec_);
+        p_ = srednik == koniec_ ? koniec_ : srednik + 1;
         return {b, srednik};
     }
     size_t pozostalo() const { return static_cast<size_t>(koniec_ - p_); }
@@ -178,8 +181,9 @@ bool czytajSprawdzenie(QByteArrayView linia, int czujnik, const QByteArray& kluc
 void Przepisanie::linia(QByteArrayView linia, std::vector<char>& wynik) {
     const char* poczatek = linia.data();
     const char* koniec = poczatek + linia.size();
-    const char* srednik = static_cast<const char*>(std::memchr(poczatek, ';', static_cast<size_t>(linia.size())));
-    const int czujnik = numerCzujnika(poczatek, srednik ? srednik : koniec);
+    const char* const konPola = doSrednika(poczatek, koniec);
+    const char* const srednik = konPola == koniec ? nullptr : konPola;
+    const int czujnik = numerCzujnika(poczatek, konPola);
     const auto dopisz = [&wynik](const char* b, const char* e) { wynik.insert(wynik.end(), b, e); };
 
     bool zachowaj = true;

@@ -87,7 +87,10 @@ TEST(LineReader, FindsEveryLineWhereverAReadEnds) {
     // line with and without its end; every read ending at every byte splits
     // a CR LF, starts a line or stops in one.
     const QByteArray small = "head\r\nbb\n\r\n\nd\r\r\n;e;\r\n" + QByteArray(70, 'x') + "\r\nlast\r";
-    for (const QByteArray& content : {small, small + "\n", QByteArray("\r"), QByteArray("\r\n\r\n")}) {
+    // A last line without its end that is longer than what came before it
+    // moves onto itself when the reader makes room.
+    const QByteArray lastLonger = "a\r\nbcdefghijklmnopqrstuvwxyz";
+    for (const QByteArray& content : {small, small + "\n", lastLonger, QByteArray("\r"), QByteArray("\r\n\r\n")}) {
         dir.write("f.tvr", content);
         for (qint64 piece = 1; piece <= content.size() + 1; ++piece) {
             FaultyDisk disk;
