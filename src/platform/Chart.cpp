@@ -13,6 +13,7 @@
 #include <limits>
 #include <list>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -412,6 +413,15 @@ void drawRun(QPainter& painter, const QPolygonF& run, const QPen& pen, double pi
     }
 }
 
+// The line through `run` as one segment per pair of neighbours; dashes would
+// start anew on each, so only for a solid pen.
+void drawSegments(QPainter& painter, const QPolygonF& run) {
+    std::vector<QLineF> segments;
+    segments.reserve(static_cast<size_t>(run.size()));
+    for (int i = 1; i < run.size(); ++i) segments.emplace_back(run[i - 1], run[i]);
+    painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+}
+
 // Whether the line goes back up or down at more than a quarter of its points.
 bool turnsOften(const QPolygonF& run) {
     int turns = 0;
@@ -430,9 +440,17 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartSeries&
         const double span = columns.valid && !run.isEmpty() ? (run.last().x() - run.first().x()) * columns.scale : 0;
         const bool dense = run.size() > span;
         // More points than device pixel columns: per column, the line through
-        // its first, lowest, highest and last point, each column's extremes kept.
-        if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run))
+        // its lowest and highest point, each column's extremes kept. Drawn as
+        // separate segments in round caps, the pixels of the line with round
+        // joins, without the slow outline of one self-overlapping polyline.
+        if (dense && drawing == ChartDrawing::Decimated && columns.valid && ascending(run)) {
             run = decimateToColumns(run, columns.scale, columns.offset);
+            if (pen.style() == Qt::SolidLine) {
+                drawSegments(painter, run);
+                run.clear();
+                return;
+            }
+        }
         // A sparse run that turns back at many of its points (rough data) makes
         // the same slow outline in a wide pen: drawn strip by strip as well,
         // except on the old path. A smooth one is quicker drawn whole.
@@ -456,7 +474,7 @@ QPolygonF decimateToColumns(const QPolygonF& run, double scale, double offset) {
     const int n = run.size();
     QPolygonF kept;
     if (n == 0) return kept;
-    kept.reserve(std::min(n, 4 * static_cast<int>(std::abs((run.last().x() - run.first().x()) * scale) + 2)));
+    kept.reserve(std::min(n, 2 * static_cast<int>(std::abs((run.last().x() - run.first().x()) * scale) + 2) + 2));
     const auto column = [&](const QPointF& p) { return std::floor(p.x() * scale + offset); };
     for (int first = 0; first < n;) {
         const double c = column(run[first]);
@@ -466,8 +484,11 @@ QPolygonF decimateToColumns(const QPolygonF& run, double scale, double offset) {
             if (run[last].y() < run[lowest].y()) lowest = last;
             if (run[last].y() > run[highest].y()) highest = last;
         }
-        // In the order drawn, each once.
-        const int keep[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+        // In the order drawn, each once. A column's first and last point lie
+        // within its extremes, a pixel apart at most: the line starts and ends
+        // at the run's own ends, though.
+        const int keep[4] = {first == 0 ? first : std::min(lowest, highest), std::min(lowest, highest),
+                             std::max(lowest, highest), last == n - 1 ? last : std::max(lowest, highest)};
         int previous = -1;
         for (int k : keep)
             if (k != previous) {

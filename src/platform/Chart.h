@@ -105,9 +105,9 @@ struct ChartLayout {
 ChartLayout layoutChart(const ChartModel& model, const QRectF& area, double pixelScale);
 
 // How a series with more points than the plot has pixel columns on the
-// painter's device is drawn: as the line through each column's first, lowest,
-// highest and last point (the same picture, far fewer points), or every point
-// (kept to compare the two).
+// painter's device is drawn: as the line through each column's lowest and
+// highest point (the same picture, far fewer points), or every point (kept
+// to compare the two).
 enum class ChartDrawing { Decimated, EveryPoint };
 
 // Scale taken from the painter's device: logical dpi / 96. A device pixel
@@ -118,7 +118,8 @@ void paintChart(QPainter& painter, const ChartModel& model, const QRectF& area,
 
 // The points of a run whose x ascends that the line through them needs in
 // each pixel column, column = floor(x * scale + offset): per column its
-// first, lowest, highest and last point, in their order, each once.
+// lowest and highest point, in their order, each once; the run's first and
+// last point too, where the line starts and ends.
 QPolygonF decimateToColumns(const QPolygonF& run, double scale, double offset);
 
 }  // namespace platform

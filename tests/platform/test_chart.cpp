@@ -611,7 +611,7 @@ Difference compare(const QImage& every, const QImage& decimated, const QImage& n
 }  // namespace
 
 // A series with more points than the plot has device pixel columns is drawn
-// through each column's first, lowest, highest and last point. Against every
+// through each column's lowest and highest point. Against every
 // point drawn, on the screen, on a printer's page and on the PDF's page shown
 // smaller: fewer points than columns give the same pixels; more change only
 // the sides of the lines, within the widest pen's width of ink in both
@@ -655,7 +655,7 @@ TEST(PaintChart, DecimatedToDevicePixelsKeepsThePictureOfEveryPoint) {
             }
 }
 
-TEST(DecimateToColumns, KeepsEachColumnsFirstLowestHighestAndLast) {
+TEST(DecimateToColumns, KeepsEachColumnsLowestAndHighestAndTheRunsEnds) {
     const struct {
         const char* name;
         std::vector<QPointF> run;
@@ -684,6 +684,16 @@ TEST(DecimateToColumns, KeepsEachColumnsFirstLowestHighestAndLast) {
          0.5,
          {{0, 0}, {4, 7}, {5, 2}, {14, 8}, {15, 1}}},
         {"a flat column keeps its ends", {{2, 4}, {2.5, 4}, {2.7, 4}, {2.9, 4}}, 1, 0, {{2, 4}, {2.9, 4}}},
+        {"a column between others keeps its highest and lowest alone",
+         {{0, 5}, {1, 4}, {1.2, 9}, {1.5, 1}, {1.8, 3}, {2, 6}},
+         1,
+         0,
+         {{0, 5}, {1.2, 9}, {1.5, 1}, {2, 6}}},
+        {"a flat column between others, one point",
+         {{0, 5}, {1, 4}, {1.5, 4}, {1.9, 4}, {2, 6}},
+         1,
+         0,
+         {{0, 5}, {1, 4}, {2, 6}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
