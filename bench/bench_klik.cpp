@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegion>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -276,9 +277,15 @@ void kliknijCzujnik(TForm1* okno, int g) {
 
 void kliknijSprawdzenie(TForm1* okno, int wiersz) { okno->ListView2->selectRow(wiersz); }
 
+// One paint of the table and the chart, as the event loop gives after a
+// click. Not a repaint of each: the click leaves the chart's update pending,
+// and repainting the table alone paints the whole pending region, the chart
+// with it, so the chart was painted twice.
 void pomaluj(TForm1* okno) {
-    okno->StringGrid1->repaint();
-    okno->Chart1->repaint();
+    QRegion obszar;
+    for (QWidget* w : {static_cast<QWidget*>(okno->StringGrid1), static_cast<QWidget*>(okno->Chart1)})
+        obszar += QRect(w->mapTo(okno, QPoint(0, 0)), w->size());
+    okno->repaint(obszar);
 }
 
 }  // namespace
