@@ -1,6 +1,8 @@
 #include "platform/Look.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -118,11 +121,43 @@ QImage drawProgramIcon(int size) {
     return image;
 }
 
-QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(drawProgramIcon(size)));
-    return icon;
-}
+namespace {
+
+// The icon drawn at the size asked for, when first asked: a start with no
+// window system that shows icons draws none, and the window shows sooner.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->drawImage(rect, image(std::min(rect.width(), rect.height())));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(image(std::min(size.width(), size.height())));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : {16, 24, 32, 48, 64, 128, 256}) sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("tarvena"); }
+
+private:
+    QImage image(int side) {
+        side = std::max(side, 1);
+        auto found = drawn_.constFind(side);
+        if (found == drawn_.constEnd()) found = drawn_.insert(side, drawProgramIcon(side));
+        return *found;
+    }
+    QHash<int, QImage> drawn_;
+};
+
+}  // namespace
+
+QIcon programIcon() { return QIcon(new ProgramIconEngine); }
 
 QStyle* makeStyle() { return new TarvenaStyle; }
 
