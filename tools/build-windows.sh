@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the Windows program from this source on Debian 12, as root:
+#   tools/build-windows.sh [build folder]      (default: build-windows)
+# Installs what it needs from Debian, cross-builds the part of Qt the program
+# uses from Debian's own qt6-base source (once: it is kept in
+# $TARVENA_WIN_CACHE, ~/.cache/tarvena-win by default, by version), then builds
+# Tarvena and tarvena-naglowek with MinGW-w64 and leaves <build>/Tarvena (the
+# folder a user runs it from) and <build>/Tarvena-<version>-windows.zip.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+OUT=$(realpath -m "${1:-$ROOT/build-windows}")
+QT_VERSION=6.4.2
+CACHE=${TARVENA_WIN_CACHE:-$HOME/.cache/tarvena-win}
+QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw64
+JOBS=$(nproc)
+export DEBIAN_FRONTEND=noninteractive
+
+say() { printf '== %s (%s)\n' "$*" "$(date +%T)"; }
+
+say "installing the cross compilers and tools"
+apt-get update -qq
+apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-utils zip \
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n >/dev/null
+
+mkdir -p "$CACHE"
+TOOLCHAIN=$CACHE/mingw64.cmake
+cat >"$TOOLCHAIN" <<'EOF'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+
+if [ ! -f "$QT_PREFIX/.complete" ]; then
+    SRC=$CACHE/src
+    QTSRC=$SRC/qtbase-everywhere-src-$QT_VERSION
+    mkdir -p "$SRC"
+    if [ ! -d "$QTSRC" ]; then
+        say "getting Debian's qt6-base source"
+        LIST=/etc/apt/sources.list.d/tarvena-qt6-base-src.sources
+        # The source entry lives only as long as the download.
+        trap 'rm -f "$LIST"; apt-get update -qq || true' EXIT
+        cat >"$LIST" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+        apt-get update -qq
+        (cd "$SRC" && apt-get source --download-only qt6-base)
+        rm -f "$LIST"
+        apt-get update -qq
+        trap - EXIT
+        tar -xf "$SRC"/qt6-base_"$QT_VERSION"*.orig.tar.xz -C "$SRC"
+    fi
+    say "building Qt $QT_VERSION for Windows (about half an hour on 2 cores)"
+    # Debian's tarball has no Wintab headers: tablets are left out, and with
+    # them the windows plugin's Wintab support.
+    rm -rf "$CACHE/qt-build"
+    cmake -S "$QTSRC" -B "$CACHE/qt-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DBUILD_SHARED_LIBS=ON \
+        -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_direct2d=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF \
+        -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
+        -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_fontconfig=OFF \
+        >"$CACHE/qt-configure.log" 2>&1 || { tail -40 "$CACHE/qt-configure.log"; exit 1; }
+    cmake --build "$CACHE/qt-build" --parallel "$JOBS" >"$CACHE/qt-build.log" 2>&1 ||
+        { tail -40 "$CACHE/qt-build.log"; exit 1; }
+    cmake --install "$CACHE/qt-build" >/dev/null
+    touch "$QT_PREFIX/.complete"
+    rm -rf "$CACHE/qt-build"
+fi
