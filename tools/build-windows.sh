@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Windows program from this source on Debian 12, as root:
-#   tools/build-windows.sh [build folder]      (default: build-windows)
+#   tools/build-windows.sh [--test] [build folder]   (default: build-windows)
 # Installs what it needs from Debian, cross-builds the part of Qt the program
 # uses from Debian's own qt6-base source (once: it is kept in
 # $TARVENA_WIN_CACHE, ~/.cache/tarvena-win by default, by version), then builds
 # Tarvena and tarvena-naglowek with MinGW-w64 and leaves <build>/Tarvena (the
 # folder a user runs it from) and <build>/Tarvena-<version>-windows.zip.
+# --test then runs the Windows tests under Wine (and Xvfb where a window is
+# needed); the script fails when one fails.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+TEST=0
+if [ "${1:-}" = --test ]; then
+    TEST=1
+    shift
+fi
 OUT=$(realpath -m "${1:-$ROOT/build-windows}")
 QT_VERSION=6.4.2
 CACHE=${TARVENA_WIN_CACHE:-$HOME/.cache/tarvena-win}
@@ -21,7 +28,10 @@ say() { printf '== %s (%s)\n' "$*" "$(date +%T)"; }
 say "installing the cross compilers and tools"
 apt-get update -qq
 apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-utils zip \
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n >/dev/null
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev >/dev/null
+if [ "$TEST" = 1 ]; then
+    apt-get install -y -qq wine64 xvfb openbox xdotool poppler-utils >/dev/null
+fi
 
 mkdir -p "$CACHE"
 TOOLCHAIN=$CACHE/mingw64.cmake
@@ -86,3 +96,44 @@ EOF
     touch "$QT_PREFIX/.complete"
     rm -rf "$CACHE/qt-build"
 fi
+
+say "building Tarvena for Windows"
+cmake -S "$ROOT" -B "$OUT" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$OUT.configure.log" 2>&1 ||
+    { tail -40 "$OUT.configure.log"; exit 1; }
+cmake --build "$OUT" --parallel "$JOBS"
+
+say "putting the program's folder together"
+VERSION=$(sed -n 's/^project(Tarvena VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+DIST=$OUT/Tarvena
+rm -rf "$DIST" "$OUT/Tarvena-$VERSION-windows.zip"
+mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/translations"
+cp "$OUT/tarvena/tarvena.exe" "$OUT/tools/tarvena-naglowek.exe" "$DIST/"
+cp "$ROOT"/data/*.tvr "$DIST/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$QT_PREFIX/bin/$dll.dll" "$DIST/"; done
+cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$DIST/platforms/"
+cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$DIST/styles/"
+GCCLIB=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+cp "$GCCLIB/libgcc_s_seh-1.dll" "$GCCLIB/libstdc++-6.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$DIST/"
+cp /usr/share/qt6/translations/qtbase_pl.qm "$DIST/translations/"
+# Qt finds its plugins and the Polish texts of its dialogs beside the program.
+printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$DIST/qt.conf"
+(cd "$OUT" && zip -qr "Tarvena-$VERSION-windows.zip" Tarvena)
+say "done: $DIST and $OUT/Tarvena-$VERSION-windows.zip"
+
+[ "$TEST" = 1 ] || exit 0
+# The tests run from a copy of the program's folder, beside the program.
+export WINEPREFIX=$CACHE/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+RUN=$OUT/test-run
+rm -rf "$RUN"
+cp -r "$DIST" "$RUN"
+cp "$OUT/tarvena/test_pliki_windows.exe" "$RUN/"
+say "preparing Wine"
+wineboot -u >/dev/null 2>&1 || true
+say "the file layer's tests under Wine"
+(cd "$RUN" && wine64 ./test_pliki_windows.exe)
+say "Windows tests passed"

@@ -18,7 +18,12 @@
 namespace platform {
 
 QFont sansFont(int pixelSize, bool bold) {
+#ifdef Q_OS_WIN
+    // The forms' own font there; Liberation Sans elsewhere has its metrics.
+    QFont f(QStringLiteral("Arial"));
+#else
     QFont f(QStringLiteral("Liberation Sans"));
+#endif
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -31,7 +36,11 @@ QFont arialFont(int pointSize, bool bold) {
 }
 
 QFont fixedsysFont() {
+#ifdef Q_OS_WIN
+    QFont f(QStringLiteral("Courier New"));
+#else
     QFont f(QStringLiteral("Liberation Mono"));
+#endif
     f.setStyleHint(QFont::TypeWriter);
     f.setPixelSize(13);
     f.setBold(true);

@@ -12,7 +12,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace platform {
 namespace {
@@ -49,8 +54,6 @@ void step(const QString& what) {
     if (stepHook()) stepHook()(what);
 }
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 bool allowed(DiskForTest::Op op, const QString& path) {
     if (testDisk() && !testDisk()->allows(op, path)) {
         errno = EIO;
@@ -59,13 +62,135 @@ bool allowed(DiskForTest::Op op, const QString& path) {
     return true;
 }
 
+#ifdef _WIN32
+// Windows: binary files through handles that let a file be renamed or
+// removed while another handle has it open, wide paths so that any folder
+// name works, a forced write through FlushFileBuffers, a replacement through
+// MoveFileExW. Windows puts a folder's renames on disk with the files
+// (MOVEFILE_WRITE_THROUGH): there is no folder to sync.
+
+std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+void setErrnoFromSystem() {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            errno = ENOENT;
+            break;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            errno = EEXIST;
+            break;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            errno = EACCES;
+            break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            errno = ENOSPC;
+            break;
+        default:
+            errno = EIO;
+    }
+}
+
+// Opens a regular file only: a device in place of a data file is refused at
+// once (EINVAL). `size`, when given, receives the file's size.
+int sysOpen(const QString& path, int flags, qint64* size = nullptr) {
+    if (!allowed(DiskForTest::Op::Open, path)) return -1;
+    const int access = flags & (O_RDONLY | O_WRONLY | O_RDWR);
+    const DWORD rights = access == O_RDONLY   ? GENERIC_READ
+                         : access == O_WRONLY ? GENERIC_WRITE
+                                              : GENERIC_READ | GENERIC_WRITE;
+    DWORD disposition = OPEN_EXISTING;
+    if ((flags & O_CREAT) && (flags & O_EXCL))
+        disposition = CREATE_NEW;
+    else if ((flags & O_CREAT) && (flags & O_TRUNC))
+        disposition = CREATE_ALWAYS;
+    else if (flags & O_CREAT)
+        disposition = OPEN_ALWAYS;
+    else if (flags & O_TRUNC)
+        disposition = TRUNCATE_EXISTING;
+    const HANDLE h = CreateFileW(wide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        setErrnoFromSystem();
+        return -1;
+    }
+    LARGE_INTEGER length;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &length)) {
+        CloseHandle(h);
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), access | (flags & O_APPEND) | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        errno = EIO;
+        return -1;
+    }
+    if (size) *size = length.QuadPart;
+    return fd;
+}
+
+qint64 rawRead(int fd, char* data, qint64 size) {
+    return _read(fd, data, static_cast<unsigned>(std::min<qint64>(size, 1 << 30)));
+}
+qint64 rawWrite(int fd, const char* data, qint64 size) {
+    return _write(fd, data, static_cast<unsigned>(std::min<qint64>(size, 1 << 30)));
+}
+bool rawClose(int fd) { return _close(fd) == 0; }
+bool rawSync(int fd) { return _commit(fd) == 0; }
+qint64 fileSize(int fd) { return _filelengthi64(fd); }
+bool truncateTo(int fd, qint64 length) { return _chsize_s(fd, length) == 0; }
+
+bool sysRename(const QString& from, const QString& to) {
+    if (!allowed(DiskForTest::Op::Rename, to)) return false;
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    setErrnoFromSystem();
+    return false;
+}
+
+bool sysRemove(const QString& path) {
+    if (!allowed(DiskForTest::Op::Remove, path)) return false;
+    if (DeleteFileW(wide(path).c_str())) return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool exists(const QString& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Not there at all, as opposed to there but out of reach.
+bool missingEntry(const QString& path) {
+    if (GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// A file the user has marked read-only is never replaced or appended to.
+bool readOnly(const QString& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The renames are on disk already: MOVEFILE_WRITE_THROUGH.
+bool syncFolder(const QString& folder) { return allowed(DiskForTest::Op::SyncFolder, folder); }
+
+#else
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
 // Opens a regular file only: a pipe or a device in place of a data file is
 // refused at once (EINVAL) instead of blocking the program in open().
-// `info`, when given, receives what fstat says of the file opened.
-int sysOpen(const QString& path, int flags, mode_t mode = 0666, struct stat* info = nullptr) {
+// `size`, when given, receives the file's size.
+int sysOpen(const QString& path, int flags, qint64* size = nullptr) {
     if (!allowed(DiskForTest::Op::Open, path)) return -1;
     int fd;
-    do fd = ::open(native(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    do fd = ::open(native(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat st;
@@ -74,48 +199,21 @@ int sysOpen(const QString& path, int flags, mode_t mode = 0666, struct stat* inf
         errno = EINVAL;
         return -1;
     }
-    if (info) *info = st;
+    if (size) *size = st.st_size;
     // Status flags are only those asked for: no need to read them back first.
     ::fcntl(fd, F_SETFL, flags);
     return fd;
 }
 
-// Writes all bytes; false when any of them could not be written.
-bool writeAll(int fd, const QString& path, const char* data, qsizetype size) {
-    while (size > 0) {
-        qint64 n = size;
-        if (testDisk()) {
-            n = std::min<qint64>(n, testDisk()->writable(path, n));
-            if (n <= 0) {
-                errno = ENOSPC;
-                return false;
-            }
-        }
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(n));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
+qint64 rawRead(int fd, char* data, qint64 size) { return ::read(fd, data, static_cast<size_t>(size)); }
+qint64 rawWrite(int fd, const char* data, qint64 size) { return ::write(fd, data, static_cast<size_t>(size)); }
+bool rawClose(int fd) { return ::close(fd) == 0; }
+bool rawSync(int fd) { return ::fsync(fd) == 0; }
+qint64 fileSize(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
-
-bool sysSync(int fd, const QString& path) {
-    if (!allowed(DiskForTest::Op::Sync, path)) return false;
-    return ::fsync(fd) == 0;
-}
-
-// Closes the descriptor in any case; false when the close reported an error.
-bool sysClose(int fd, const QString& path) {
-    const bool ok = allowed(DiskForTest::Op::Close, path);
-    return ::close(fd) == 0 && ok;
-}
+bool truncateTo(int fd, qint64 length) { return ::ftruncate(fd, length) == 0; }
 
 bool sysRename(const QString& from, const QString& to) {
     if (!allowed(DiskForTest::Op::Rename, to)) return false;
@@ -158,6 +256,45 @@ bool syncFolder(const QString& folder) {
     return ::close(fd) == 0 && synced;
 }
 
+#endif
+
+// Writes all bytes; false when any of them could not be written.
+bool writeAll(int fd, const QString& path, const char* data, qsizetype size) {
+    while (size > 0) {
+        qint64 n = size;
+        if (testDisk()) {
+            n = std::min<qint64>(n, testDisk()->writable(path, n));
+            if (n <= 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const qint64 written = rawWrite(fd, data, n);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool sysSync(int fd, const QString& path) {
+    if (!allowed(DiskForTest::Op::Sync, path)) return false;
+    return rawSync(fd);
+}
+
+// Closes the descriptor in any case; false when the close reported an error.
+bool sysClose(int fd, const QString& path) {
+    const bool ok = allowed(DiskForTest::Op::Close, path);
+    return rawClose(fd) && ok;
+}
+
 // A file (or a folder) to sync, and whether it was.
 struct SyncJob {
     int fd;
@@ -175,7 +312,7 @@ void syncTogether(std::vector<SyncJob>& jobs) {
     const auto run = [&jobs, &allowedHere](size_t i) {
         if (!allowedHere[i]) return;
         int r;
-        do r = ::fsync(jobs[i].fd);
+        do r = rawSync(jobs[i].fd) ? 0 : -1;
         while (r != 0 && errno == EINTR);
         // A file system that cannot sync a folder at all (some shares) has no more to give.
         jobs[i].synced = r == 0 || (jobs[i].op == DiskForTest::Op::SyncFolder && (errno == EINVAL || errno == ENOTSUP));
@@ -257,8 +394,8 @@ LineReader::~LineReader() { close(); }
 bool LineReader::open(const QString& path) {
     close();
     missing_ = false;
-    struct stat st;
-    fd_ = sysOpen(path, O_RDONLY, 0, &st);
+    qint64 size = 0;
+    fd_ = sysOpen(path, O_RDONLY, &size);
     if (fd_ < 0) {
         missing_ = missingEntry(path);
         return false;
@@ -266,7 +403,7 @@ bool LineReader::open(const QString& path) {
     path_ = path;
     offset_ = 0;
     // A small file gets a buffer of its size: many are notes of a few lines.
-    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(qint64(st.st_size) + 1, 4096, kReadChunk));
+    const size_t wanted = static_cast<size_t>(std::clamp<qint64>(size + 1, 4096, kReadChunk));
     if (capacity_ != wanted) {
         buffer_.reset(new char[wanted]);
         capacity_ = wanted;
@@ -278,7 +415,7 @@ bool LineReader::open(const QString& path) {
 }
 
 void LineReader::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) rawClose(fd_);
     fd_ = -1;
 }
 
@@ -305,7 +442,7 @@ bool LineReader::fill() {
                 return false;
             }
         }
-        const ssize_t got = ::read(fd_, buffer_.get() + end_, static_cast<size_t>(room));
+        const qint64 got = rawRead(fd_, buffer_.get() + end_, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             failed_ = true;
@@ -367,7 +504,7 @@ QString AtomicWriter::scratchPath() const { return path_ + QLatin1String(kScratc
 quint64 AtomicWriter::checksum() const { return sum_.value(); }
 
 void AtomicWriter::discard() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) rawClose(fd_);
     fd_ = -1;
     sysRemove(scratchPath());
     state_ = State::Closed;
@@ -390,7 +527,7 @@ bool AtomicWriter::open() {
     if (name != QLatin1String(kMarkerName) && name != QLatin1String(kAppendNoteName) && notePending(folderOf(path_)))
         return false;
     // A scratch file a crash left behind is replaced, never appended to.
-    fd_ = sysOpen(scratchPath(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    fd_ = sysOpen(scratchPath(), O_WRONLY | O_CREAT | O_TRUNC);
     if (fd_ < 0) {
         // The scratch file may have been created before the failure.
         sysRemove(scratchPath());
@@ -457,11 +594,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 
 namespace {
 // Cuts the file back to `length` and makes sure it took effect on disk.
-bool cutBack(int fd, const QString& path, off_t length) {
+bool cutBack(int fd, const QString& path, qint64 length) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (allowed(DiskForTest::Op::Truncate, path) && ::ftruncate(fd, length) == 0) ::fsync(fd);
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_size == length) return true;
+        if (allowed(DiskForTest::Op::Truncate, path) && truncateTo(fd, length)) rawSync(fd);
+        if (fileSize(fd) == length) return true;
     }
     return false;
 }
@@ -481,7 +617,7 @@ bool removeNote(const QString& note) {
 }
 
 // Takes the append back: the file cut to its old length, or removed when the append made it.
-bool takeBack(int fd, const QString& path, off_t before) {
+bool takeBack(int fd, const QString& path, qint64 before) {
     if (before >= 0) return cutBack(fd, path, before);
     return sysRemove(path) && syncFolder(folderOf(path));
 }
@@ -496,18 +632,18 @@ bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMiss
     if (!create && readOnly(path)) return false;
     const int fd = sysOpen(path, O_WRONLY | O_APPEND | (create ? O_CREAT | O_EXCL : 0));
     if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
+    const qint64 size = fileSize(fd);
+    if (size < 0) {
+        rawClose(fd);
         if (create) sysRemove(path);
         return false;
     }
-    const off_t before = create ? -1 : st.st_size;
+    const qint64 before = create ? -1 : size;
     // The note goes first: from here on a crash leaves the file for the next
     // start to take back to where it ended.
     const QString note = appendNotePath();
     if (!writeFileAtomically(note, appendNoteBytes(path, before))) {
-        ::close(fd);
+        rawClose(fd);
         if (create) sysRemove(path);
         sysRemove(note);
         return false;
@@ -518,14 +654,14 @@ bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMiss
         const int again = before >= 0 ? sysOpen(path, O_WRONLY) : -1;
         if (before >= 0 && again < 0) return;
         if (takeBack(again, path, before)) removeNote(note);
-        if (again >= 0) ::close(again);
+        if (again >= 0) rawClose(again);
     };
     const bool written = writeAll(fd, path, bytes.constData(), bytes.size()) && sysSync(fd, path);
     step(QStringLiteral("dopisano ") + QFileInfo(path).fileName());
     if (!written) {
         // A torn record would be an unreadable last line: the file goes back.
         if (takeBack(fd, path, before)) removeNote(note);
-        ::close(fd);
+        rawClose(fd);
         return false;
     }
     // A close that fails after the sync takes the bytes back all the same.
@@ -563,11 +699,11 @@ bool finishInterruptedAppend(const QString& folder, QString* failedPath) {
     if (!missingEntry(path)) {
         const int fd = sysOpen(path, O_WRONLY);
         if (fd < 0) return fail(path);
-        struct stat st;
-        bool back = ::fstat(fd, &st) == 0;
+        const qint64 size = fileSize(fd);
+        bool back = size >= 0;
         // A file shorter than before was changed by someone else since: left alone.
-        if (back && (before < 0 || st.st_size > before)) back = takeBack(fd, path, before);
-        ::close(fd);
+        if (back && (before < 0 || size > before)) back = takeBack(fd, path, before);
+        rawClose(fd);
         if (!back) return fail(path);
     }
     return removeNote(note) || fail(note);
@@ -579,7 +715,7 @@ OutputFile::~OutputFile() { abandon(); }
 
 void OutputFile::abandon() {
     if (fd_ < 0) return;
-    ::close(fd_);
+    rawClose(fd_);
     fd_ = -1;
     sysRemove(path_);
 }
@@ -592,7 +728,7 @@ bool OutputFile::open(const QString& path) {
     // A fresh file rather than an emptied one: emptying an old file makes some
     // file systems flush the whole new content on closing.
     sysRemove(path);
-    fd_ = sysOpen(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    fd_ = sysOpen(path, O_WRONLY | O_CREAT | O_TRUNC);
     return fd_ >= 0;
 }
 
@@ -686,17 +822,17 @@ bool matches(const QString& path, const MarkedFile& marked) {
     qint64 size = 0;
     std::vector<char> buffer(kChunk);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const qint64 got = rawRead(fd, buffer.data(), qint64(buffer.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            ::close(fd);
+            rawClose(fd);
             return false;
         }
         if (got == 0) break;
         sum.add(buffer.data(), got);
         size += got;
     }
-    ::close(fd);
+    rawClose(fd);
     return size == marked.size && sum.value() == marked.checksum;
 }
 
@@ -747,31 +883,37 @@ Replacement replaceTogether(const std::vector<AtomicWriter*>& files, QString* fa
     // versions did not all reach the disk, is only cleared by the next start.
     const QString marker = QDir(folder).filePath(QLatin1String(kMarkerName));
     const QByteArray markerText = markerBytes(files);
-    const int markerFd = sysOpen(marker, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int markerFd = sysOpen(marker, O_WRONLY | O_CREAT | O_EXCL);
     if (markerFd < 0) return fail(files.front()->path());
     const auto dropMarker = [&] {
-        ::close(markerFd);
+        rawClose(markerFd);
         sysRemove(marker);
     };
     if (!writeAll(markerFd, marker, markerText.constData(), markerText.size())) {
         dropMarker();
         return fail(files.front()->path());
     }
+#ifdef _WIN32
+    // No folder to sync there: the renames go to disk with MOVEFILE_WRITE_THROUGH.
+    const int folderFd = -1;
+#else
     const int folderFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         dropMarker();
         return fail(files.front()->path());
     }
+#endif
     std::vector<AtomicWriter*> unsynced;
     for (AtomicWriter* f : files)
         if (f->state_ == AtomicWriter::State::Open) unsynced.push_back(f);
     std::vector<SyncJob> jobs;
     for (AtomicWriter* f : unsynced) jobs.push_back({f->fd_, f->scratchPath(), DiskForTest::Op::Sync});
     jobs.push_back({markerFd, marker, DiskForTest::Op::Sync});
-    jobs.push_back({folderFd, folder, DiskForTest::Op::SyncFolder});
+    if (folderFd >= 0) jobs.push_back({folderFd, folder, DiskForTest::Op::SyncFolder});
     syncTogether(jobs);
-    const bool folderSynced = ::close(folderFd) == 0 && jobs.back().synced;
-    const bool markerSynced = sysClose(markerFd, marker) && jobs[jobs.size() - 2].synced;
+    const bool folderSynced =
+        folderFd >= 0 ? rawClose(folderFd) && jobs.back().synced : allowed(DiskForTest::Op::SyncFolder, folder);
+    const bool markerSynced = sysClose(markerFd, marker) && jobs[unsynced.size()].synced;
     bool allSynced = folderSynced && markerSynced;
     QString failed = files.front()->path();
     for (size_t i = 0; i < unsynced.size(); ++i) {
