@@ -54,6 +54,8 @@ void step(const QString& what) {
     if (stepHook()) stepHook()(what);
 }
 
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
 bool allowed(DiskForTest::Op op, const QString& path) {
     if (testDisk() && !testDisk()->allows(op, path)) {
         errno = EIO;
@@ -181,8 +183,6 @@ bool readOnly(const QString& path) {
 bool syncFolder(const QString& folder) { return allowed(DiskForTest::Op::SyncFolder, folder); }
 
 #else
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 // Opens a regular file only: a pipe or a device in place of a data file is
 // refused at once (EINVAL) instead of blocking the program in open().
