@@ -30,7 +30,8 @@ apt-get update -qq
 apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-utils zip \
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev >/dev/null
 if [ "$TEST" = 1 ]; then
-    apt-get install -y -qq wine64 xvfb openbox xdotool poppler-utils >/dev/null
+    apt-get install -y -qq wine64 xvfb openbox xdotool g++ make qt6-serialport-dev libgmock-dev \
+        fonts-liberation2 >/dev/null
 fi
 
 mkdir -p "$CACHE"
@@ -73,7 +74,9 @@ EOF
     fi
     say "building Qt $QT_VERSION for Windows (about half an hour on 2 cores)"
     # Debian's tarball has no Wintab headers: tablets are left out, and with
-    # them the windows plugin's Wintab support.
+    # them the windows plugin's Wintab support. Without Direct2D, Qt 6.4 does
+    # not build its DirectWrite font engine, which printing still calls: fonts
+    # go through GDI.
     rm -rf "$CACHE/qt-build"
     cmake -S "$QTSRC" -B "$CACHE/qt-build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
@@ -88,7 +91,7 @@ EOF
         -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF \
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
-        -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_fontconfig=OFF \
+        -DFEATURE_directwrite=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_fontconfig=OFF \
         >"$CACHE/qt-configure.log" 2>&1 || { tail -40 "$CACHE/qt-configure.log"; exit 1; }
     cmake --build "$CACHE/qt-build" --parallel "$JOBS" >"$CACHE/qt-build.log" 2>&1 ||
         { tail -40 "$CACHE/qt-build.log"; exit 1; }
@@ -136,4 +139,18 @@ say "preparing Wine"
 wineboot -u >/dev/null 2>&1 || true
 say "the file layer's tests under Wine"
 (cd "$RUN" && wine64 ./test_pliki_windows.exe)
+
+say "the program under Wine on a desktop, with a head on COM1"
+# The desktop test is part of the Linux build's tests: built there if need be.
+LINUX_BUILD=${TARVENA_LINUX_BUILD:-$ROOT/build}
+if [ ! -x "$LINUX_BUILD/tests/app/test_wine" ]; then
+    cmake -S "$ROOT" -B "$LINUX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target test_wine >/dev/null
+fi
+RESULT=$(TARVENA_WINDOWS_DIST=$DIST "$LINUX_BUILD/tests/app/test_wine" 2>&1) || { echo "$RESULT"; exit 1; }
+echo "$RESULT" | tail -3
+if echo "$RESULT" | grep -q SKIPPED; then
+    echo "the desktop test was skipped"
+    exit 1
+fi
 say "Windows tests passed"
