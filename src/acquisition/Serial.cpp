@@ -20,6 +20,9 @@
 
 CSerial glowica;
 
+// The port is Qt Serial Port's own.
+struct CSerial::Port : QSerialPort {};
+
 namespace {
 constexpr qint64 kBufor = 10000;
 
@@ -140,7 +143,7 @@ bool jestUrzadzeniePortu(int port) {
 bool CSerial::Open(int port, int speed) {
     if (port_) return true;
     if (port < 1 || speed <= 0) return false;
-    auto p = std::make_unique<QSerialPort>();
+    auto p = std::make_unique<Port>();
     p->setPortName(urzadzeniePortu(port));
     p->setReadBufferSize(kBufor);
     // Read-write and exclusive, as the head's port is opened; nothing is ever sent.

@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QSerialPort;
-
 class CSerial {
 public:
     CSerial();
@@ -51,7 +49,10 @@ public:
 private:
     void utrac();
 
-    std::unique_ptr<QSerialPort> port_;  // set only while the port is open
+    // The open port as the system's backend holds it: a Qt Serial Port, or on
+    // Windows a Win32 handle.
+    struct Port;
+    std::unique_ptr<Port> port_;  // set only while the port is open
     int numer_ = 0;
     int predkosc_ = 0;
     bool przezWpis_ = false;  // opened through an entry of the data folder
