@@ -75,7 +75,8 @@ struct UrzadzenieSzeregowe {
     QString opis;     // the driver's description, manufacturer or serial number, may be empty
 };
 // The serial devices present: the ports the system lists, the stable names of
-// /dev/serial/by-id, and the devices added for tests; each once, sorted.
+// /dev/serial/by-id, and the devices added for tests; each once, sorted (on
+// Windows by the port's number).
 std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe();
 // Devices the system does not list as serial ports (a pseudo-terminal); tests
 // add them, the program never does.
