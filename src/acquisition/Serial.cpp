@@ -1,3 +1,6 @@
+// The head's serial port through Qt Serial Port, on every system but Windows
+// (SerialWin.cpp there).
+
 #include "acquisition/Serial.h"
 
 #include "platform/DataFolder.h"
@@ -10,32 +13,25 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <utility>
 
-#ifndef Q_OS_WIN
-#include <cstdio>
-#include <poll.h>
-#endif
-
 CSerial glowica;
+
+// The port is Qt Serial Port's own.
+struct CSerial::Port : QSerialPort {};
 
 namespace {
 constexpr qint64 kBufor = 10000;
 
 // The device behind an open port has gone. A POSIX line that hangs up stays
 // readable for good and yields nothing, so the port's own read notification
-// would fire without end; the hang-up itself is what tells. Elsewhere the
-// port reports the device's removal as a resource error.
-bool rozlaczony(const QSerialPort& p, QSerialPort::SerialPortError blad) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(p);
-    return blad == QSerialPort::ResourceError;
-#else
-    Q_UNUSED(blad);
+// would fire without end; the hang-up itself is what tells.
+bool rozlaczony(const QSerialPort& p) {
     pollfd linia{int(p.handle()), POLLIN, 0};
     return ::poll(&linia, 1, 0) == 1 && (linia.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-#endif
 }
 }  // namespace
 
@@ -44,28 +40,18 @@ CSerial::CSerial() = default;
 CSerial::~CSerial() { Close(); }
 
 QString urzadzeniePortu(int port) {
-    const QString nazwa = QStringLiteral("COM%1").arg(port);
-#ifdef Q_OS_WIN
-    return nazwa;
-#else
-    const QFileInfo wpis(platform::dataPath(nazwa));
+    const QFileInfo wpis(platform::dataPath(QStringLiteral("COM%1").arg(port)));
     if (wpis.isSymLink()) return wpis.symLinkTarget();
     if (wpis.exists()) return wpis.absoluteFilePath();
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
-#endif
 }
 
 namespace {
 // Port n is named by an entry "COMn" of the data folder (a link, perhaps to
 // a device that is gone), not by the fallback device.
 bool maWpis(int port) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    return false;
-#else
     const QFileInfo wpis(platform::dataPath(QStringLiteral("COM%1").arg(port)));
     return wpis.isSymLink() || wpis.exists();
-#endif
 }
 }  // namespace
 
@@ -87,18 +73,12 @@ std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
     for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
         QString opis = p.description();
         if (opis.isEmpty()) opis = p.manufacturer();
-#ifdef Q_OS_WIN
-        dodaj(p.portName(), opis);
-#else
         dodaj(p.systemLocation(), opis);
-#endif
     }
-#ifndef Q_OS_WIN
     // The adapter's own name, which stays when it is plugged into another socket.
     const QDir poId(QStringLiteral("/dev/serial/by-id"));
     for (const QFileInfo& wpis : poId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         dodaj(wpis.absoluteFilePath(), QFileInfo(wpis.symLinkTarget()).fileName());
-#endif
     for (const QString& sciezka : urzadzeniaTestu()) dodaj(sciezka, QString());
     std::sort(out.begin(), out.end(),
               [](const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) { return a.sciezka < b.sciezka; });
@@ -106,11 +86,6 @@ std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
 }
 
 bool przypiszUrzadzeniePortu(int port, const QString& sciezka) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    Q_UNUSED(sciezka);
-    return true;
-#else
     const QString wpis = platform::dataPath(QStringLiteral("COM%1").arg(port));
     const QFileInfo stary(wpis);
     if (stary.exists() && !stary.isSymLink()) return false;
@@ -124,23 +99,14 @@ bool przypiszUrzadzeniePortu(int port, const QString& sciezka) {
         return false;
     }
     return true;
-#endif
 }
 
-bool jestUrzadzeniePortu(int port) {
-#ifdef Q_OS_WIN
-    const QString nazwa = urzadzeniePortu(port);
-    const auto porty = QSerialPortInfo::availablePorts();
-    return std::any_of(porty.begin(), porty.end(), [&](const QSerialPortInfo& p) { return p.portName() == nazwa; });
-#else
-    return QFileInfo::exists(urzadzeniePortu(port));
-#endif
-}
+bool jestUrzadzeniePortu(int port) { return QFileInfo::exists(urzadzeniePortu(port)); }
 
 bool CSerial::Open(int port, int speed) {
     if (port_) return true;
     if (port < 1 || speed <= 0) return false;
-    auto p = std::make_unique<QSerialPort>();
+    auto p = std::make_unique<Port>();
     p->setPortName(urzadzeniePortu(port));
     p->setReadBufferSize(kBufor);
     // Read-write and exclusive, as the head's port is opened; nothing is ever sent.
@@ -158,9 +124,9 @@ bool CSerial::Open(int port, int speed) {
         utrataZaplanowana_ = true;
         QMetaObject::invokeMethod(
             otwarty,
-            [this, otwarty, e] {
+            [this, otwarty] {
                 utrataZaplanowana_ = false;
-                if (otwarty == port_.get() && rozlaczony(*otwarty, e)) utrac();
+                if (otwarty == port_.get() && rozlaczony(*otwarty)) utrac();
             },
             Qt::QueuedConnection);
     });
@@ -208,7 +174,7 @@ int CSerial::BytesWaiting() {
         // Takes in what the driver holds without waiting, so the count is right
         // even where no event loop has run since the bytes arrived.
         port_->waitForReadyRead(0);
-        if (rozlaczony(*port_, port_->error())) utrac();
+        if (rozlaczony(*port_)) utrac();
     }
     return static_cast<int>(reszta_.size() + (port_ ? port_->bytesAvailable() : 0));
 }

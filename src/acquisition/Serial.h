@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QSerialPort;
-
 class CSerial {
 public:
     CSerial();
@@ -51,7 +49,10 @@ public:
 private:
     void utrac();
 
-    std::unique_ptr<QSerialPort> port_;  // set only while the port is open
+    // The open port as the system's backend holds it: a Qt Serial Port, or on
+    // Windows a Win32 handle.
+    struct Port;
+    std::unique_ptr<Port> port_;  // set only while the port is open
     int numer_ = 0;
     int predkosc_ = 0;
     bool przezWpis_ = false;  // opened through an entry of the data folder
@@ -74,7 +75,8 @@ struct UrzadzenieSzeregowe {
     QString opis;     // the driver's description, manufacturer or serial number, may be empty
 };
 // The serial devices present: the ports the system lists, the stable names of
-// /dev/serial/by-id, and the devices added for tests; each once, sorted.
+// /dev/serial/by-id, and the devices added for tests; each once, sorted (on
+// Windows by the port's number).
 std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe();
 // Devices the system does not list as serial ports (a pseudo-terminal); tests
 // add them, the program never does.
