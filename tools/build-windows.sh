@@ -71,6 +71,10 @@ EOF
         apt-get update -qq
         trap - EXIT
         tar -xf "$SRC"/qt6-base_"$QT_VERSION"*.orig.tar.xz -C "$SRC"
+        # Qt 6.4's windows plugin asks for its dynamic OpenGL loader without
+        # asking whether OpenGL is there at all.
+        sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+            "$QTSRC/src/plugins/platforms/windows/qwindowswindow.cpp"
     fi
     say "building Qt $QT_VERSION for Windows (about half an hour on 2 cores)"
     # Debian's tarball has no Wintab headers: tablets are left out, and with
