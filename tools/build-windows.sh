@@ -30,7 +30,7 @@ apt-get update -qq
 apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-utils zip \
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev >/dev/null
 if [ "$TEST" = 1 ]; then
-    apt-get install -y -qq wine64 xvfb openbox xdotool g++ make qt6-serialport-dev libgmock-dev \
+    apt-get install -y -qq wine wine64 xvfb openbox xdotool g++ make qt6-serialport-dev libgmock-dev \
         fonts-liberation2 >/dev/null
 fi
 
@@ -105,12 +105,10 @@ EOF
 fi
 
 say "building Tarvena for Windows"
+# Qt's own toolchain file finds the Windows Qt, the host tools and MinGW.
 cmake -S "$ROOT" -B "$OUT" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$OUT.configure.log" 2>&1 ||
+    -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >"$OUT.configure.log" 2>&1 ||
     { tail -40 "$OUT.configure.log"; exit 1; }
 cmake --build "$OUT" --parallel "$JOBS"
 
@@ -119,7 +117,7 @@ VERSION=$(sed -n 's/^project(Tarvena VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLis
 DIST=$OUT/Tarvena
 rm -rf "$DIST" "$OUT/Tarvena-$VERSION-windows.zip"
 mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/translations"
-cp "$OUT/tarvena/tarvena.exe" "$OUT/tools/tarvena-naglowek.exe" "$DIST/"
+cp "$OUT/tarvena/tarvena.exe" "$OUT/tarvena-naglowek.exe" "$OUT/tarvena-port.exe" "$DIST/"
 cp "$ROOT"/data/*.tvr "$DIST/"
 for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$QT_PREFIX/bin/$dll.dll" "$DIST/"; done
 cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$DIST/platforms/"
@@ -141,8 +139,12 @@ cp -r "$DIST" "$RUN"
 cp "$OUT/tarvena/test_pliki_windows.exe" "$RUN/"
 say "preparing Wine"
 wineboot -u >/dev/null 2>&1 || true
+wineserver -w || true
 say "the file layer's tests under Wine"
-(cd "$RUN" && wine64 ./test_pliki_windows.exe)
+(cd "$RUN" && wine ./test_pliki_windows.exe)
+# A Wine session started without a display would keep the program's windows
+# off the desktop: the next one starts afresh.
+wineserver -w || true
 
 say "the program under Wine on a desktop, with a head on COM1"
 # The desktop test is part of the Linux build's tests: built there if need be.

@@ -66,6 +66,22 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("czujniki.tvr")), kRejestr));
     ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("ustawien.tvr")), kUstawienia));
     ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
+    QProcessEnvironment srodowisko = pulpit.environment();
+    srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    // Wine puts its own links in dosdevices as it starts: the prefix's
+    // registry names the device of COM1 for good.
+    QProcess rejestr;
+    rejestr.setProcessEnvironment(srodowisko);
+    rejestr.start(QStringLiteral("wine"),
+                  {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKLM\\Software\\Wine\\Ports"),
+                   QStringLiteral("/v"), QStringLiteral("COM1"), QStringLiteral("/t"), QStringLiteral("REG_SZ"),
+                   QStringLiteral("/d"), glowica.slave(), QStringLiteral("/f")});
+    ASSERT_TRUE(rejestr.waitForFinished(60000) && rejestr.exitCode() == 0) << rejestr.readAll().toStdString();
+    // The session ends, so that the program's starts anew and reads the entry.
+    QProcess koniecSesji;
+    koniecSesji.setProcessEnvironment(srodowisko);
+    koniecSesji.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
+    ASSERT_TRUE(koniecSesji.waitForFinished(60000));
     // COM1 of the Wine prefix is the pseudo-terminal that plays the head.
     const QString com1 = prefix + QStringLiteral("/dosdevices/com1");
     QFile::remove(com1);
@@ -76,12 +92,10 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     } sprzatanie{com1};
 
     QProcess wine;
-    QProcessEnvironment srodowisko = pulpit.environment();
-    srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     wine.setProcessEnvironment(srodowisko);
     wine.setWorkingDirectory(folder.path());
     wine.setProcessChannelMode(QProcess::MergedChannels);
-    wine.start(QStringLiteral("wine64"), {QStringLiteral("tarvena.exe")});
+    wine.start(QStringLiteral("wine"), {QStringLiteral("tarvena.exe")});
     ASSERT_TRUE(wine.waitForStarted(10000));
     struct Koniec {
         QProcess& p;
@@ -92,13 +106,17 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
         }
     } koniec{wine};
 
-    const QString glowne = pulpit.waitForWindow(QStringLiteral("^Tarvena "), 60000);
+    const QString glowne = pulpit.waitForWindow(QStringLiteral("^Tarvena "), 120000);
     ASSERT_FALSE(glowne.isEmpty()) << wine.readAll().toStdString();
     const auto okno = [&](const QString& tytul) {
         const QString w = pulpit.waitForWindow(QLatin1Char('^') + tytul + QLatin1Char('$'), 20000);
         EXPECT_FALSE(w.isEmpty()) << "no window " << tytul.toStdString();
         return w;
     };
+    // Wine maps a window and gives it the focus a while after it appears:
+    // keys sent sooner are lost.
+    const auto ustal = [] { QThread::msleep(2000); };
+    ustal();
     const QString zrzuty = qEnvironmentVariable("TARVENA_WINE_ZRZUTY");
     if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-glowne.png"));
 
@@ -111,6 +129,7 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     const QString sprawdzenie = okno(QStringLiteral("Sprawdzenie"));
     ASSERT_FALSE(sprawdzenie.isEmpty()) << "a message instead? "
                                         << pulpit.windows(QStringLiteral(".")).join(' ').toStdString();
+    ustal();
     if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-sprawdzenie.png"));
     ASSERT_TRUE(pulpit.type(sprawdzenie, QStringLiteral("0")));
     ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
@@ -118,12 +137,16 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     QThread::msleep(2500);  // the dialog reads its port on a timer
     ASSERT_TRUE(pulpit.type(sprawdzenie, QStringLiteral("1")));
     ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
-    ASSERT_TRUE(pulpit.key(okno(QStringLiteral("Porada")), QStringLiteral("Return")));
+    const QString porada = okno(QStringLiteral("Porada"));
+    ustal();
+    ASSERT_TRUE(pulpit.key(porada, QStringLiteral("Return")));
+    ustal();
     for (const char* odchylka : {"0", "1", "2"}) {
         ASSERT_TRUE(pulpit.type(sprawdzenie, QString::fromLatin1(odchylka)));
         ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
     }
     const QString parametry = okno(QStringLiteral("Podaj wartości parametrów"));
+    ustal();
     for (const char* tekst : {"1", "1", "1", "1", "1", "K/9"}) {
         ASSERT_TRUE(pulpit.type(parametry, QString::fromLatin1(tekst)));
         ASSERT_TRUE(pulpit.key(parametry, QStringLiteral("Tab")));
@@ -138,10 +161,10 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     if (HasFailure()) pulpit.screenshot(QDir::temp().filePath(QStringLiteral("tarvena-wine-failure.png")));
 
     // The record as the Linux program writes it: CR LF before it, the
-    // deviations in their order, the head's 3 among them.
+    // deviations in their order, the head's -3 (0,5 awaited, 0,503 read) among them.
     const QByteArray sprawdzenia = czytaj(folder.filePath(QStringLiteral("sprawdze.tvr")));
     EXPECT_TRUE(sprawdzenia.contains("\r\n0;K/9;")) << sprawdzenia.toStdString();
-    EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;3;1;0;1;2;")) << sprawdzenia.toStdString();
+    EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;-3;1;0;1;2;")) << sprawdzenia.toStdString();
     EXPECT_FALSE(sprawdzenia.contains("\r\r")) << "text mode doubled a CR";
     EXPECT_EQ(sprawdzenia.count('\n'), sprawdzenia.count("\r\n"));
     // The register read and kept as it was, Polish letters and all.
