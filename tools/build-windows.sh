@@ -106,10 +106,11 @@ fi
 
 say "building Tarvena for Windows"
 # Qt's own toolchain file finds the Windows Qt, the host tools and MinGW.
+mkdir -p "$OUT"
 cmake -S "$ROOT" -B "$OUT" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >"$OUT.configure.log" 2>&1 ||
-    { tail -40 "$OUT.configure.log"; exit 1; }
+    -DCMAKE_BUILD_TYPE=Release >"$OUT/configure.log" 2>&1 ||
+    { tail -40 "$OUT/configure.log"; exit 1; }
 cmake --build "$OUT" --parallel "$JOBS"
 
 say "putting the program's folder together"
