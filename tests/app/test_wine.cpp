@@ -1,7 +1,7 @@
 // The Windows program under Wine, on a desktop with a window manager: it
-// starts from its own folder, and a whole check, one point read from the head
-// through the Wine prefix's COM port, the others typed, is stored as on Linux
-// (CR LF, Windows-1250). Runs when TARVENA_WINDOWS_DIST names the Windows
+// starts from its own folder, a whole check, one point read from the head
+// through the Wine prefix's COM port, the others typed, is stored as on Linux,
+// and so is a new gauge (CR LF, Windows-1250). Runs when TARVENA_WINDOWS_DIST names the Windows
 // program's folder and WINEPREFIX its Wine prefix, as tools/build-windows.sh
 // --test sets them; skipped otherwise.
 
@@ -156,6 +156,21 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     ASSERT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Podaj wartości parametrów$"), 20000));
     if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-zapisane.png"));
 
+    // Then a new gauge. Typed in plain letters: xdotool's stand-in keys for
+    // letters the keyboard lacks do not reach Wine's windows. The register is
+    // rewritten whole, the first gauge's Polish letters with it.
+    ustal();
+    ASSERT_TRUE(pulpit.click(glowne, 723, 39));  // "Nowy czujnik"
+    const QString czujnik = okno(QStringLiteral("Dane i wymagania czujnika"));
+    ustal();
+    ASSERT_TRUE(pulpit.type(czujnik, QStringLiteral("B-2")));
+    ASSERT_TRUE(pulpit.key(czujnik, QStringLiteral("Tab")));
+    ASSERT_TRUE(pulpit.type(czujnik, QStringLiteral("Fabryka B")));
+    ASSERT_TRUE(pulpit.click(czujnik, 413, 348));  // "Zapisz"
+    ASSERT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Dane i wymagania czujnika$"), 20000));
+    ustal();
+    if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-nowy-czujnik.png"));
+
     ASSERT_TRUE(pulpit.closeByWindowManager(glowne));
     EXPECT_TRUE(wine.waitForFinished(20000)) << "the program did not end with its main window";
     if (HasFailure()) pulpit.screenshot(QDir::temp().filePath(QStringLiteral("tarvena-wine-failure.png")));
@@ -167,8 +182,12 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;-3;1;0;1;2;")) << sprawdzenia.toStdString();
     EXPECT_FALSE(sprawdzenia.contains("\r\r")) << "text mode doubled a CR";
     EXPECT_EQ(sprawdzenia.count('\n'), sprawdzenia.count("\r\n"));
-    // The register read and kept as it was, Polish letters and all.
-    EXPECT_EQ(czytaj(folder.filePath(QStringLiteral("czujniki.tvr"))), kRejestr);
+    // The register as it was, Polish letters and all, and the new gauge
+    // after it in Windows-1250, CR LF.
+    const QByteArray czujniki = czytaj(folder.filePath(QStringLiteral("czujniki.tvr")));
+    EXPECT_TRUE(czujniki.startsWith(kRejestr)) << czujniki.toStdString();
+    EXPECT_TRUE(czujniki.contains("\r\n1;B-2;Fabryka B;mm;10;0,01;1;")) << czujniki.toStdString();
+    EXPECT_EQ(czujniki.count('\n'), czujniki.count("\r\n"));
 }
 
 }  // namespace
