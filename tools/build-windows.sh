@@ -154,7 +154,14 @@ if [ ! -x "$LINUX_BUILD/tests/app/test_wine" ]; then
     cmake -S "$ROOT" -B "$LINUX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target test_wine >/dev/null
 fi
-RESULT=$(TARVENA_WINDOWS_DIST=$DIST "$LINUX_BUILD/tests/app/test_wine" 2>&1) || { echo "$RESULT"; exit 1; }
+# Wine gives a window its focus some time after it shows, and keys sent to it
+# sooner are lost: a failed run is tried once more, and both are shown.
+if ! RESULT=$(TARVENA_WINDOWS_DIST=$DIST "$LINUX_BUILD/tests/app/test_wine" 2>&1); then
+    echo "$RESULT"
+    say "the desktop test failed; once more"
+    wineserver -w || true
+    RESULT=$(TARVENA_WINDOWS_DIST=$DIST "$LINUX_BUILD/tests/app/test_wine" 2>&1) || { echo "$RESULT"; exit 1; }
+fi
 echo "$RESULT" | tail -3
 if echo "$RESULT" | grep -q SKIPPED; then
     echo "the desktop test was skipped"

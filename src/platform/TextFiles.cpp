@@ -630,25 +630,33 @@ bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMiss
     const bool create = missingEntry(path);
     if (create && !createIfMissing) return false;
     if (!create && readOnly(path)) return false;
-    const int fd = sysOpen(path, O_WRONLY | O_APPEND | (create ? O_CREAT | O_EXCL : 0));
-    if (fd < 0) return false;
-    const qint64 size = fileSize(fd);
+    // An existing file is opened first, for its length; a new one is made
+    // only once the note is there, so that a crash in between never leaves
+    // an empty file behind.
+    int fd = create ? -1 : sysOpen(path, O_WRONLY | O_APPEND);
+    if (!create && fd < 0) return false;
+    const qint64 size = create ? 0 : fileSize(fd);
     if (size < 0) {
         rawClose(fd);
-        if (create) sysRemove(path);
         return false;
     }
     const qint64 before = create ? -1 : size;
     // The note goes first: from here on a crash leaves the file for the next
-    // start to take back to where it ended.
+    // start to take back to where it ended, or to remove.
     const QString note = appendNotePath();
     if (!writeFileAtomically(note, appendNoteBytes(path, before))) {
-        rawClose(fd);
-        if (create) sysRemove(path);
+        if (fd >= 0) rawClose(fd);
         sysRemove(note);
         return false;
     }
     step(QStringLiteral("zapisano ") + QLatin1String(kAppendNoteName));
+    if (create) {
+        fd = sysOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+        if (fd < 0) {
+            removeNote(note);
+            return false;
+        }
+    }
     // Takes the bytes back once the descriptor is closed, and the note with them.
     const auto takeBackClosed = [&] {
         const int again = before >= 0 ? sysOpen(path, O_WRONLY) : -1;
