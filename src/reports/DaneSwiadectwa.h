@@ -1,0 +1,85 @@
+#pragma once
+// What was measured with a check and goes on its certificate, kept in
+// danesw.tvr in the data folder: one line per check, with a copy of the
+// uncertainty budget in force when it was saved, so that a reprint years
+// later prints the same numbers.
+//
+// A line is found by the gauge's registration number and the check's
+// document number, date and checker, never by the gauge's row, so deleting
+// a gauge (which renumbers the checks of the gauges after it) moves nothing.
+//
+// The file, Windows-1250, CR LF, each field followed by ";":
+//   [Dane swiadectw]
+//   <kKolumnyDanychSwiadectw>
+//   <one line per check, oldest first>
+// Every text field is escaped as the certificate texts are ("\n", "\r",
+// "\s" for ";", "\\"), so any text the dialog takes is stored.
+
+#include "reports/Niepewnosc.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace reports {
+
+inline constexpr char kPlikDanychSwiadectw[] = "danesw.tvr";
+inline constexpr char kNaglowekDanychSwiadectw[] = "[Dane swiadectw]";
+inline constexpr char kKolumnyDanychSwiadectw[] =
+    "Nr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;Zglaszajacy;Wzorzec_nr_fabr;"
+    "Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;"
+    "Roznica_wspolczynnikow_1e-6_K;Regula;";
+inline constexpr int kPolaDanychSwiadectwa = 15;
+
+// The check a line belongs to.
+struct KluczSwiadectwa {
+    QString nrEwidencyjny;  // the gauge's registration number
+    QString nrDokumentu;
+    QString data;
+    QString sprawdzajacy;
+
+    bool operator==(const KluczSwiadectwa& o) const {
+        return nrEwidencyjny == o.nrEwidencyjny && nrDokumentu == o.nrDokumentu && data == o.data &&
+               sprawdzajacy == o.sprawdzajacy;
+    }
+};
+
+struct DaneSwiadectwa {
+    KluczSwiadectwa klucz;
+    QString temperatura;        // °C, as typed ("20,1"), or empty
+    QString wilgotnosc;         // %, as typed, or empty
+    QString zglaszajacy;        // the customer, may span lines
+    QString wzorzecNr;          // the reference's serial number
+    QString wzorzecSwiadectwo;  // the number of the reference's certificate
+    BudzetNiepewnosci budzet;   // as in force when the line was saved
+
+    bool operator==(const DaneSwiadectwa& o) const;
+};
+
+// One line, without its line end.
+QByteArray liniaDanychSwiadectwa(const DaneSwiadectwa& dane);
+// The whole file, every line ended by CR LF.
+QByteArray formatujDaneSwiadectw(const std::vector<DaneSwiadectwa>& linie);
+
+enum class OdczytDanychSwiadectw { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
+// ZlyFormat for another header or a line that is not 15 fields, badly
+// escaped or with a budget liczbyBudzetu refuses; `linie` changes only when
+// the file was read whole. Empty lines are skipped.
+OdczytDanychSwiadectw parsujDaneSwiadectw(const QByteArray& plik, std::vector<DaneSwiadectwa>& linie);
+OdczytDanychSwiadectw czytajDaneSwiadectw(const QString& sciezka, std::vector<DaneSwiadectwa>& linie);
+// The data folder's danesw.tvr.
+QString sciezkaDanychSwiadectw();
+
+// The line of the check, or nullptr. Several lines of one key cannot be
+// made by the program; the last one counts, as a later save would replace it.
+const DaneSwiadectwa* znajdzDaneSwiadectwa(const std::vector<DaneSwiadectwa>& linie, const KluczSwiadectwa& klucz);
+
+// Saves the check's line, replacing the line of its key or appending it, the
+// file rewritten whole and atomically (a missing file is created). False
+// after its message, the file untouched: a text Windows-1250 lacks (the
+// storage warning naming the field), a file there but unreadable ("Nie udało
+// się odczytać pliku danesw.tvr...") or not of this format, a failed write.
+bool zapiszDaneSwiadectwa(const DaneSwiadectwa& dane);
+
+}  // namespace reports
