@@ -22,6 +22,10 @@
 
 #include <vector>
 
+namespace platform {
+class AtomicWriter;
+}
+
 namespace reports {
 
 inline constexpr char kPlikDanychSwiadectw[] = "danesw.tvr";
@@ -81,5 +85,11 @@ const DaneSwiadectwa* znajdzDaneSwiadectwa(const std::vector<DaneSwiadectwa>& li
 // storage warning naming the field), a file there but unreadable ("Nie udało
 // się odczytać pliku danesw.tvr...") or not of this format, a failed write.
 bool zapiszDaneSwiadectwa(const DaneSwiadectwa& dane);
+
+// The file of these lines written into `nowa` (made for danesw.tvr) beside
+// the old one, for the caller to put in place together with another file
+// (which syncs them all at once). False after "Nie można otworzyć pliku
+// danesw.tvr", with nothing prepared.
+bool przygotujDaneSwiadectw(const std::vector<DaneSwiadectwa>& linie, platform::AtomicWriter& nowa);
 
 }  // namespace reports
