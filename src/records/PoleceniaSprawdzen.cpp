@@ -6,10 +6,51 @@
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
+#include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "records/TabelaWynikow.h"
+#include "reports/DaneSwiadectwa.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The certificate data key of a check in the check list of the gauge in `czujnik`.
+reports::KluczSwiadectwa kluczSprawdzenia(const TForm1& okno, int czujnik, int sprawdzenie) {
+    const platform::TListView& lista = *okno.ListView2;
+    return {okno.czujnikWiersza(czujnik).nrEwidencyjny, lista.caption(sprawdzenie), lista.subItem(sprawdzenie, 0),
+            lista.subItem(sprawdzenie, 1)};
+}
+
+// Whether the check's certificate data line is to leave with it, and the
+// lines that stay then. The key cannot tell the check from another of the
+// gauge's with the same document number, date and checker, nor from one of
+// another gauge of the same registration number (whose checks are not
+// listed here): the line stays while it may be that one's.
+bool daneSwiadectwaOdchodza(const TForm1& okno, int czujnik, int sprawdzenie,
+                            std::vector<reports::DaneSwiadectwa>& pozostale) {
+    const reports::KluczSwiadectwa klucz = kluczSprawdzenia(okno, czujnik, sprawdzenie);
+    // A file that cannot be read is left as it is: a line without its check harms nothing.
+    std::vector<reports::DaneSwiadectwa> linie;
+    if (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie) !=
+            reports::OdczytDanychSwiadectw::Wczytano ||
+        !reports::znajdzDaneSwiadectwa(linie, klucz))
+        return false;
+    for (int w = 0; w < okno.ListView2->rowCount(); ++w)
+        if (w != sprawdzenie && kluczSprawdzenia(okno, czujnik, w) == klucz) return false;
+    for (int w = 0; w < okno.ListView1->rowCount(); ++w)
+        if (w != czujnik && okno.czujnikWiersza(w).nrEwidencyjny == klucz.nrEwidencyjny) return false;
+    linie.erase(
+        std::remove_if(linie.begin(), linie.end(), [&](const reports::DaneSwiadectwa& d) { return d.klucz == klucz; }),
+        linie.end());
+    pozostale = std::move(linie);
+    return true;
+}
+
+}  // namespace
 
 void TForm1::CheckBox1Click() {
     if (!CheckBox1->isChecked()) {
@@ -64,6 +105,29 @@ void TForm1::Button9Click() {
     const int czujnik = wybranyCzujnik();
     if (czujnik < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Ostrzeżenie"))) return;
-    if (!PrzepiszBazeSprawdzen(filtrUsunSprawdzenie(czujnik, sprawdzenie))) return;
+    const FiltrPrzepisania filtr = filtrUsunSprawdzenie(czujnik, sprawdzenie);
+    std::vector<reports::DaneSwiadectwa> dane;
+    if (!daneSwiadectwaOdchodza(*this, czujnik, sprawdzenie, dane)) {
+        if (PrzepiszBazeSprawdzen(filtr)) ListView2->removeRow(sprawdzenie);
+        return;
+    }
+    // The check and its certificate data leave together or not at all: both
+    // files are prepared whole, then put in place together.
+    platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
+    if (!PrzygotujPrzepisanie(filtr, noweSprawdzenia)) return;
+    platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
+    if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
+    QString nieudany;
+    const platform::Replacement zamiana = platform::replaceTogether({&noweSprawdzenia, &noweDane}, &nieudany);
+    if (zamiana == platform::Replacement::Failed) {
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
+        return;
+    }
     ListView2->removeRow(sprawdzenie);
+    // Both files are replaced, but the note of the replacement stays: the next
+    // start checks it, and till then nothing may be written beside it.
+    if (zamiana == platform::Replacement::MarkerLeft)
+        platform::ShowMessage(
+            QStringLiteral("Sprawdzenie zostało usunięte, ale nie można usunąć pliku zamiana.tvr. Do ponownego "
+                           "uruchomienia programu żaden plik danych nie zostanie zmieniony."));
 }

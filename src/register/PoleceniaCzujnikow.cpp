@@ -10,12 +10,14 @@
 #include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
+#include "reports/DaneSwiadectwa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,6 +25,43 @@ namespace {
 struct OdblokujPolaSkali {
     ~OdblokujPolaSkali() { Form2->ZablokujPolaSkali(false); }
 };
+
+// Whether danesw.tvr holds lines of the registration number that are one
+// gauge's alone (no gauge of `wszystkie` but the one in row `pominiety` has the
+// number), with all its lines then. A file that cannot be read is left as it
+// is: its lines are only ever looked up by a check's key, so one left behind
+// harms nothing.
+bool daneCzujnikaDoZmiany(const QString& nrEwidencyjny, const std::vector<czujnikRecord>& wszystkie, int pominiety,
+                          std::vector<reports::DaneSwiadectwa>& linie) {
+    for (size_t w = 0; w < wszystkie.size(); ++w)
+        if (int(w) != pominiety && wszystkie[w].nrEwidencyjny == nrEwidencyjny) return false;
+    std::vector<reports::DaneSwiadectwa> wczytane;
+    if (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), wczytane) !=
+        reports::OdczytDanychSwiadectw::Wczytano)
+        return false;
+    if (std::none_of(wczytane.begin(), wczytane.end(),
+                     [&](const reports::DaneSwiadectwa& d) { return d.klucz.nrEwidencyjny == nrEwidencyjny; }))
+        return false;
+    linie = std::move(wczytane);
+    return true;
+}
+
+// Puts the prepared files in place together; a failure has been shown.
+platform::Replacement zamienRazem(const std::vector<platform::AtomicWriter*>& pliki) {
+    QString nieudany;
+    const platform::Replacement zamiana = platform::replaceTogether(pliki, &nieudany);
+    if (zamiana == platform::Replacement::Failed)
+        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
+    return zamiana;
+}
+
+// Every file is replaced, but the note of the replacement stays: the next
+// start checks it, and till then nothing may be written beside it.
+void notaZostala(const QString& coZrobiono) {
+    platform::ShowMessage(coZrobiono +
+                          QStringLiteral(", ale nie można usunąć pliku zamiana.tvr. Do ponownego uruchomienia "
+                                         "programu żaden plik danych nie zostanie zmieniony."));
+}
 }  // namespace
 
 void TForm1::Button1Click() {
@@ -51,8 +90,31 @@ void TForm1::Button2Click() {
     for (int k = 1; k <= 11; ++k) Form2->checkBox(k)->setChecked(zaznaczone[k - 1]);
 
     if (platform::runModal(*Form2) != platform::mrOk) return;
-    zmienCzujnik(wiersz, Form2->Dane());
-    ZapiszBazeCzujnikow();
+    const QString staryNr = czujnik.nrEwidencyjny;
+    const czujnikRecord nowy = Form2->Dane();
+    zmienCzujnik(wiersz, nowy);
+    if (nowy.nrEwidencyjny == staryNr) {
+        ZapiszBazeCzujnikow();
+        return;
+    }
+    // The certificate data of the gauge's checks follow its registration
+    // number, in the same step as the register, or they would be lost to it.
+    const std::vector<czujnikRecord> wszystkie = czujniki();
+    std::vector<reports::DaneSwiadectwa> dane;
+    if (!daneCzujnikaDoZmiany(staryNr, wszystkie, wiersz, dane)) {
+        ZapiszBazeCzujnikow();
+        return;
+    }
+    for (reports::DaneSwiadectwa& d : dane)
+        if (d.klucz.nrEwidencyjny == staryNr) d.klucz.nrEwidencyjny = nowy.nrEwidencyjny;
+    platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow(), platform::AtomicWriter::Checksummed::Yes);
+    if (!rejestr::przygotujBazeCzujnikow(wszystkie, nowyRejestr)) return;
+    platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
+    if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
+    const platform::Replacement zamiana = zamienRazem({&nowyRejestr, &noweDane});
+    if (zamiana == platform::Replacement::Failed) return;
+    poZapisieRejestru(wszystkie);
+    if (zamiana == platform::Replacement::MarkerLeft) notaZostala(QStringLiteral("Czujnik został zapisany"));
 }
 
 void TForm1::Button3Click() {
@@ -61,27 +123,31 @@ void TForm1::Button3Click() {
     if (!platform::AskYesNo(QStringLiteral("Usunąć czujnik?"), QStringLiteral("Ostrzeżenie"))) return;
     // Checks refer to gauges by their row, so the renumbered checks and the
     // register without the gauge must never be seen one without the other:
-    // both are prepared whole, then put in place together. The checks go
-    // first: if they cannot be rewritten, the gauge stays.
+    // both are prepared whole, then put in place together, with the gauge's
+    // certificate data when it has any. The checks go first: if they cannot
+    // be rewritten, the gauge stays.
     platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
     if (!PrzygotujPrzepisanie(filtrUsunCzujnik(wiersz), noweSprawdzenia)) return;
     std::vector<czujnikRecord> pozostale = czujniki();
+    const QString nrEwidencyjny = pozostale[wiersz].nrEwidencyjny;
     pozostale.erase(pozostale.begin() + wiersz);
     platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow(), platform::AtomicWriter::Checksummed::Yes);
     if (!rejestr::przygotujBazeCzujnikow(pozostale, nowyRejestr)) return;
-    QString nieudany;
-    const platform::Replacement zamiana = platform::replaceTogether({&noweSprawdzenia, &nowyRejestr}, &nieudany);
-    if (zamiana == platform::Replacement::Failed) {
-        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
-        return;
+    std::vector<platform::AtomicWriter*> pliki = {&noweSprawdzenia, &nowyRejestr};
+    platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
+    std::vector<reports::DaneSwiadectwa> dane;
+    if (daneCzujnikaDoZmiany(nrEwidencyjny, pozostale, -1, dane)) {
+        dane.erase(
+            std::remove_if(dane.begin(), dane.end(),
+                           [&](const reports::DaneSwiadectwa& d) { return d.klucz.nrEwidencyjny == nrEwidencyjny; }),
+            dane.end());
+        if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
+        pliki.push_back(&noweDane);
     }
+    const platform::Replacement zamiana = zamienRazem(pliki);
+    if (zamiana == platform::Replacement::Failed) return;
     ListView1->removeRow(wiersz);
     poZapisieRejestru(pozostale);
     ListView2->clearRows();
-    // Both files are replaced, but the note of the replacement stays: the next
-    // start checks it, and till then nothing may be written beside it.
-    if (zamiana == platform::Replacement::MarkerLeft)
-        platform::ShowMessage(
-            QStringLiteral("Czujnik został usunięty, ale nie można usunąć pliku zamiana.tvr. Do ponownego "
-                           "uruchomienia programu żaden plik danych nie zostanie zmieniony."));
+    if (zamiana == platform::Replacement::MarkerLeft) notaZostala(QStringLiteral("Czujnik został usunięty"));
 }

@@ -1,0 +1,172 @@
+// Deleting a check takes its certificate data line out of danesw.tvr in the
+// same step as the record out of sprawdze.tvr, from the click to the bytes
+// of both files.
+
+#include "platform/Grids.h"
+#include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
+
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+QByteArray rejestr(const QList<QByteArray>& numery) {
+    QByteArray out =
+        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+    for (int i = 0; i < numery.size(); ++i)
+        out += "\r\n" + QByteArray::number(i) + ";" + numery[i] +
+               ";Fabryka;mm;2;0,01;1;0,5;0,5;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+    return out;
+}
+
+QByteArray rekord(int czujnik, const QByteArray& nr) {
+    return QByteArray::number(czujnik) + ";" + nr + ";01.02.2026;Ewa;10;0;1;2;1;0;1;2;3;1;0;-;-;-;1;2;1;2;2;2;1;1;";
+}
+
+QByteArray baza(const QList<QByteArray>& rekordy) {
+    QByteArray out =
+        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+        "Wyniki...;";
+    for (const QByteArray& r : rekordy) out += "\r\n" + r;
+    return out;
+}
+
+// The certificate data of a check of the gauge `nr`, with a customer that
+// holds a ";" and a line end.
+QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
+    return nr + ";" + dokument +
+           ";01.02.2026;Ewa;20,1;45;Zak\xB3"
+           "ad\\s \xA3\xF3"
+           "d\\nul. 5;G-1;M-7;1,0;2;0,2;0,5;1,0;1;";
+}
+
+QByteArray daneSw(const QList<QByteArray>& linie) {
+    QByteArray out =
+        "[Dane swiadectw]\r\nNr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;"
+        "Zglaszajacy;Wzorzec_nr_fabr;Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;"
+        "Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;\r\n";
+    for (const QByteArray& l : linie) out += l + "\r\n";
+    return out;
+}
+
+class DeletingACheckWithItsData : public AppFixture {
+protected:
+    // A-1's checks K1, K2 and K3 among B-2's X; K1, K3 and X have certificate data.
+    void SetUp() override {
+        AppFixture::SetUp();
+        dane.write("czujniki.tvr", rejestr({"A-1", "B-2"}));
+        rekordy = {rekord(0, "K1"), rekord(1, "X"), rekord(0, "K2"), rekord(0, "K3")};
+        dane.write("sprawdze.tvr", baza(rekordy));
+        linie = {linia("A-1", "K1"), linia("B-2", "X"), linia("A-1", "K3")};
+        dane.write("danesw.tvr", daneSw(linie));
+    }
+    // "Usuń sprawdzenie" for the check in row `wiersz` of the gauge in row `czujnik`, answered Yes.
+    void usun(int czujnik, int wiersz) {
+        Form1->ListView1->selectRow(czujnik);
+        Form1->ListView2->selectRow(wiersz);
+        okna.answerNext(platform::mrYes);
+        Form1->Button9->click();
+    }
+    // Files of the data folder other than the data files themselves.
+    QStringList pozostalosci() const {
+        QStringList out = QDir(dane.path("")).entryList(QDir::Files);
+        for (const char* plik : {"czujniki.tvr", "sprawdze.tvr", "tmp.tvr", "danesw.tvr"}) out.removeAll(plik);
+        return out;
+    }
+    QList<QByteArray> rekordy, linie;
+};
+
+TEST_F(DeletingACheckWithItsData, ItsLineGoesAndNoOtherLineChanges) {
+    pokaz();
+    usun(0, 2);  // K3
+    EXPECT_EQ(okna.texts(), QStringList{"Usunąć sprawdzenie?"});
+    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[0], rekordy[1], rekordy[2]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[1]}));
+    EXPECT_EQ(Form1->ListView2->rowCount(), 2);
+    EXPECT_EQ(pozostalosci(), QStringList());
+
+    usun(0, 1);  // K2, which has no line: the file stays byte for byte
+    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[0], rekordy[1]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[1]}));
+    EXPECT_EQ(Form1->ListView2->rowCount(), 1);
+    EXPECT_EQ(pozostalosci(), QStringList());
+}
+
+// The key cannot tell these checks apart, so the line may be the other one's.
+TEST_F(DeletingACheckWithItsData, ALineThatMayBeAnotherChecksStays) {
+    const struct {
+        QByteArray rejestr;
+        QList<QByteArray> rekordy;
+        int drugiCzujnik;  // whose check is deleted next, the last of the key
+        bool liniaOdchodzi;
+        const char* dlaczego;
+    } przypadki[] = {
+        {rejestr({"A-1", "B-2"}), {rekord(0, "K1"), rekord(1, "X"), rekord(0, "K1")}, 0, true, "two checks of one key"},
+        // Its checks are not listed: whether one has the key is not known.
+        {rejestr({"A-1", "A-1"}), {rekord(0, "K1"), rekord(1, "K1")}, 1, false, "another gauge of the same number"},
+    };
+    for (const auto& p : przypadki) {
+        dane.write("czujniki.tvr", p.rejestr);
+        dane.write("sprawdze.tvr", baza(p.rekordy));
+        dane.write("danesw.tvr", daneSw(linie));
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        usun(0, 0);
+        QList<QByteArray> zostale = p.rekordy;
+        zostale.removeFirst();
+        EXPECT_EQ(dane.read("sprawdze.tvr"), baza(zostale)) << p.dlaczego;
+        EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie)) << p.dlaczego;
+
+        usun(p.drugiCzujnik, 0);
+        zostale.removeLast();
+        EXPECT_EQ(dane.read("sprawdze.tvr"), baza(zostale)) << p.dlaczego;
+        EXPECT_EQ(dane.read("danesw.tvr"), p.liniaOdchodzi ? daneSw({linie[1], linie[2]}) : daneSw(linie))
+            << p.dlaczego;
+    }
+}
+
+// A file whose lines cannot be known is left alone: a line without its check harms nothing.
+TEST_F(DeletingACheckWithItsData, ADataFileThatCannotBeReadStaysAndTheCheckGoes) {
+    const QByteArray zly = daneSw(linie).replace("[Dane swiadectw]", "[Dane swiadectw ]");
+    const QByteArray dobry = daneSw(linie);
+    pokaz();
+    for (const QByteArray* plik : {&zly, &dobry}) {
+        dane.write("danesw.tvr", *plik);
+        std::unique_ptr<FaultyDisk> dysk;
+        if (plik == &dobry) {
+            dysk = std::make_unique<FaultyDisk>();
+            dysk->badFile = "danesw.tvr";
+            dysk->badFrom = plik->size() / 2;
+        }
+        okna.messages.clear();
+        usun(0, 0);
+        dysk.reset();
+        EXPECT_EQ(okna.texts(), QStringList{"Usunąć sprawdzenie?"});
+        EXPECT_EQ(dane.read("danesw.tvr"), *plik);
+    }
+    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[1], rekordy[3]}));
+    EXPECT_EQ(Form1->ListView2->rowCount(), 1);
+}
+
+TEST_F(DeletingACheckWithItsData, WhenTheDataFileCannotBeReplacedTheCheckStays) {
+    pokaz();
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    {
+        FaultyDisk dysk;
+        // The new version cannot be put in place; the old one can be put back.
+        dysk.failing = [n = 0](platform::DiskForTest::Op op, const QString& path) mutable {
+            return op == platform::DiskForTest::Op::Rename && path.endsWith("/danesw.tvr") && n++ == 0;
+        };
+        usun(0, 0);
+    }
+    EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku danesw.tvr"));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed);
+    EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie));
+    EXPECT_EQ(Form1->ListView2->rowCount(), 3);
+    EXPECT_EQ(pozostalosci(), QStringList());
+}
+
+}  // namespace

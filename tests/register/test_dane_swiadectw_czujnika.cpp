@@ -1,0 +1,226 @@
+// The certificate data of a gauge's checks in danesw.tvr follow the gauge:
+// deleting it takes them out, changing its registration number re-keys them,
+// each in the same step as the register, from the click to the bytes of
+// every file.
+
+#include "app/Start.h"
+#include "platform/Grids.h"
+#include "platform/TextFiles.h"
+#include "register/Unit2.h"
+#include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QByteArray liniaCzujnika(int id, const QByteArray& nr) {
+    return QByteArray::number(id) + ";" + nr +
+           ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+}
+
+QByteArray rejestr(const QList<QByteArray>& numery) {
+    QByteArray out =
+        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
+    for (int i = 0; i < numery.size(); ++i) out += "\r\n" + liniaCzujnika(i, numery[i]);
+    return out;
+}
+
+QByteArray sprawdzenie(int czujnik, const QByteArray& dokument) {
+    return QByteArray::number(czujnik) + ";" + dokument +
+           ";12.01.2026;Anna Nowak;4;0;1;2;-1;1,1;0,2;0,3;2;1;3;2;2;2;1;1;";
+}
+
+QByteArray baza(const QList<QByteArray>& rekordy) {
+    QByteArray out =
+        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+        "Wyniki...;";
+    for (const QByteArray& r : rekordy) out += "\r\n" + r;
+    return out;
+}
+
+QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
+    return nr + ";" + dokument +
+           ";12.01.2026;Anna Nowak;20,1;45;Zak\xB3"
+           "ad\\s \xA3\xF3"
+           "d\\nul. 5;G-1;M-7;"
+           "1,0;2;0,2;0,5;1,0;1;";
+}
+
+QByteArray daneSw(const QList<QByteArray>& linie) {
+    QByteArray out =
+        "[Dane swiadectw]\r\nNr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;"
+        "Zglaszajacy;Wzorzec_nr_fabr;Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;"
+        "Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;\r\n";
+    for (const QByteArray& l : linie) out += l + "\r\n";
+    return out;
+}
+
+class GaugeWithCertificateData : public AppFixture {
+protected:
+    // A-1, B-2 and C-3 with checks of the gauges 0, 1, 1 and 2, each with its
+    // certificate data, B-2's in between the others'.
+    void SetUp() override {
+        AppFixture::SetUp();
+        dane.write("czujniki.tvr", rejestr({"A-1", "B-2", "C-3"}));
+        dane.write("sprawdze.tvr",
+                   baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"), sprawdzenie(2, "D2")}));
+        linie = {linia("A-1", "D0"), linia("B-2", "D1a"), linia("C-3", "D2"), linia("B-2", "D1b")};
+        dane.write("danesw.tvr", daneSw(linie));
+    }
+    void usun(int wiersz) {
+        Form1->ListView1->selectRow(wiersz);
+        okna.answerNext(platform::mrYes);
+        Form1->Button3->click();
+    }
+    // "Edytuj czujnik" for the gauge in `wiersz`, its registration number typed over.
+    void zmienNumer(int wiersz, const QString& nr) {
+        Form1->ListView1->selectRow(wiersz);
+        okna.onNextModal([nr](QDialog&) {
+            Form2->Edit1->setText(nr);
+            Form2->Button2->click();  // "Zapisz"
+            return platform::mrNone;
+        });
+        Form1->Button2->click();
+    }
+    void nowyStart() {
+        ZniszczOkna();
+        DokonczZamianePlikow();
+        UtworzOkna();
+        pokaz();
+    }
+    QStringList pozostalosci() const {
+        QStringList out = QDir(dane.path("")).entryList(QDir::Files);
+        for (const char* plik : {"czujniki.tvr", "sprawdze.tvr", "tmp.tvr", "danesw.tvr"}) out.removeAll(plik);
+        return out;
+    }
+    QList<QByteArray> linie;
+};
+
+TEST_F(GaugeWithCertificateData, DeletingAGaugeTakesItsLinesAndLeavesTheOthersAsTheyWere) {
+    pokaz();
+    usun(1);
+    EXPECT_EQ(okna.texts(), QStringList{"Usunąć czujnik?"});
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "C-3"}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D2")}));
+    // C-3's checks are renumbered; its line, keyed by its registration number, is not.
+    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[2]}));
+    EXPECT_EQ(pozostalosci(), QStringList());
+
+    // A gauge without lines leaves the file byte for byte.
+    const QByteArray przed = dane.read("danesw.tvr");
+    dane.write("czujniki.tvr", rejestr({"A-1", "C-3", "E-5"}));
+    nowyStart();
+    usun(2);
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "C-3"}));
+    EXPECT_EQ(dane.read("danesw.tvr"), przed);
+}
+
+// Which of the two gauges the lines were saved for cannot be told: they stay.
+TEST_F(GaugeWithCertificateData, LinesOfANumberAnotherGaugeStillHasStay) {
+    for (const bool usuwanie : {true, false}) {
+        dane.write("czujniki.tvr", rejestr({"A-1", "B-2", "C-3", "B-2"}));
+        nowyStart();
+        if (usuwanie)
+            usun(1);
+        else
+            zmienNumer(1, "B-4");
+        EXPECT_EQ(dane.read("czujniki.tvr"),
+                  usuwanie ? rejestr({"A-1", "C-3", "B-2"}) : rejestr({"A-1", "B-4", "C-3", "B-2"}));
+        EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie)) << usuwanie;
+    }
+}
+
+TEST_F(GaugeWithCertificateData, ANewRegistrationNumberTakesTheGaugesLinesWithIt) {
+    pokaz();
+    zmienNumer(1, "B-20");
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join(" | ").toStdString();
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "B-20", "C-3"}));
+    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linia("B-20", "D1a"), linie[2], linia("B-20", "D1b")}));
+    EXPECT_EQ(pozostalosci(), QStringList());
+
+    // A number that stays, or a gauge without lines: the file stays byte for byte.
+    const QByteArray przed = dane.read("danesw.tvr");
+    dane.write("czujniki.tvr", rejestr({"A-1", "B-20", "C-3", "E-5"}));
+    nowyStart();
+    zmienNumer(1, "B-20");
+    zmienNumer(3, "E-50");
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "B-20", "C-3", "E-50"}));
+    EXPECT_EQ(dane.read("danesw.tvr"), przed);
+}
+
+TEST_F(GaugeWithCertificateData, WhenTheDataFileCannotBeReplacedNothingIsDeletedOrRekeyed) {
+    pokaz();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    const QByteArray danePrzed = dane.read("danesw.tvr");
+    for (const bool usuwanie : {true, false}) {
+        okna.messages.clear();
+        {
+            FaultyDisk dysk;
+            // The new version cannot be put in place; the old one can be put back.
+            dysk.failing = [n = 0](platform::DiskForTest::Op op, const QString& path) mutable {
+                return op == platform::DiskForTest::Op::Rename && path.endsWith("/danesw.tvr") && n++ == 0;
+            };
+            if (usuwanie)
+                usun(1);
+            else
+                zmienNumer(1, "B-20");
+        }
+        EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku danesw.tvr")) << usuwanie;
+        EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed) << usuwanie;
+        EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed) << usuwanie;
+        EXPECT_EQ(dane.read("danesw.tvr"), danePrzed) << usuwanie;
+        EXPECT_EQ(Form1->ListView1->rowCount(), 3) << usuwanie;
+        EXPECT_EQ(pozostalosci(), QStringList()) << usuwanie;
+    }
+}
+
+TEST_F(GaugeWithCertificateData, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtTheNextStart) {
+    pokaz();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    const QByteArray danePrzed = dane.read("danesw.tvr");
+    QStringList kroki;
+    platform::setStepHookForTest([&kroki](const QString& krok) { kroki << krok; });
+    usun(1);
+    platform::setStepHookForTest(nullptr);
+    const QByteArray rejestrPo = dane.read("czujniki.tvr");
+    const QByteArray bazaPo = dane.read("sprawdze.tvr");
+    const QByteArray danePo = dane.read("danesw.tvr");
+    ASSERT_EQ(danePo, daneSw({linie[0], linie[2]}));
+    ASSERT_TRUE(kroki.contains("zamieniono danesw.tvr")) << kroki.join(", ").toStdString();
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int i = 0; i < kroki.size(); ++i) {
+        dane.write("czujniki.tvr", rejestrPrzed);
+        dane.write("sprawdze.tvr", bazaPrzed);
+        dane.write("danesw.tvr", danePrzed);
+        nowyStart();
+        // The process ends right after step i, as a kill or a power cut would end it.
+        EXPECT_EXIT(
+            {
+                platform::setStepHookForTest([i, n = 0](const QString&) mutable {
+                    if (n++ == i) std::_Exit(0);
+                });
+                usun(1);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << kroki[i].toStdString();
+        okna.messages.clear();
+        nowyStart();
+        const bool stare = dane.read("czujniki.tvr") == rejestrPrzed && dane.read("sprawdze.tvr") == bazaPrzed &&
+                           dane.read("danesw.tvr") == danePrzed;
+        const bool nowe = dane.read("czujniki.tvr") == rejestrPo && dane.read("sprawdze.tvr") == bazaPo &&
+                          dane.read("danesw.tvr") == danePo;
+        EXPECT_TRUE(stare || nowe) << "after " << kroki[i].toStdString();
+        EXPECT_EQ(pozostalosci(), QStringList()) << kroki[i].toStdString();
+        EXPECT_TRUE(okna.messages.empty()) << kroki[i].toStdString();
+    }
+}
+
+}  // namespace
