@@ -99,15 +99,25 @@ protected:
         ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
         QProcessEnvironment srodowisko = pulpit->environment();
         srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        const auto wpisz = [&](const QString& klucz, const QString& nazwa, const QString& wartosc) {
+            QProcess rejestr;
+            rejestr.setProcessEnvironment(srodowisko);
+            rejestr.setProcessChannelMode(QProcess::MergedChannels);
+            rejestr.start(
+                QStringLiteral("wine"),
+                {QStringLiteral("reg"), QStringLiteral("add"), klucz, QStringLiteral("/v"), nazwa, QStringLiteral("/t"),
+                 QStringLiteral("REG_SZ"), QStringLiteral("/d"), wartosc, QStringLiteral("/f")});
+            EXPECT_TRUE(rejestr.waitForFinished(60000) && rejestr.exitCode() == 0)
+                << klucz.toStdString() << ": " << rejestr.readAll().toStdString();
+        };
         // Wine puts its own links in dosdevices as it starts: the prefix's
         // registry names the device of COM1 for good.
-        QProcess rejestr;
-        rejestr.setProcessEnvironment(srodowisko);
-        rejestr.start(QStringLiteral("wine"),
-                      {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKLM\\Software\\Wine\\Ports"),
-                       QStringLiteral("/v"), QStringLiteral("COM1"), QStringLiteral("/t"), QStringLiteral("REG_SZ"),
-                       QStringLiteral("/d"), glowica.slave(), QStringLiteral("/f")});
-        ASSERT_TRUE(rejestr.waitForFinished(60000) && rejestr.exitCode() == 0) << rejestr.readAll().toStdString();
+        wpisz(QStringLiteral("HKLM\\Software\\Wine\\Ports"), QStringLiteral("COM1"), glowica.slave());
+        // Windows has Arial, the forms' font; Wine has none and would lay the
+        // forms out in a serif of other widths. Liberation Sans has Arial's metrics.
+        wpisz(QStringLiteral("HKCU\\Software\\Wine\\Fonts\\Replacements"), QStringLiteral("Arial"),
+              QStringLiteral("Liberation Sans"));
+        ASSERT_FALSE(HasFailure());
         // The session ends, so that the program's starts anew and reads the entry.
         QProcess koniecSesji;
         koniecSesji.setProcessEnvironment(srodowisko);
