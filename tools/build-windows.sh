@@ -31,7 +31,7 @@ apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev >/dev/null
 if [ "$TEST" = 1 ]; then
     apt-get install -y -qq wine wine64 xvfb openbox xdotool g++ make qt6-serialport-dev libgmock-dev \
-        fonts-liberation2 >/dev/null
+        fonts-liberation2 poppler-utils >/dev/null
 fi
 
 mkdir -p "$CACHE"

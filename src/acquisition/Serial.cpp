@@ -3,6 +3,7 @@
 
 #include "acquisition/Serial.h"
 
+#include "acquisition/SerialSystemu.h"
 #include "platform/DataFolder.h"
 
 #include <QDir>
@@ -55,21 +56,7 @@ bool maWpis(int port) {
 }
 }  // namespace
 
-namespace {
-QStringList& urzadzeniaTestu() {
-    static QStringList sciezki;
-    return sciezki;
-}
-}  // namespace
-
-void dodajUrzadzeniaDlaTestu(const QStringList& sciezki) { urzadzeniaTestu() = sciezki; }
-
-std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
-    std::vector<UrzadzenieSzeregowe> out;
-    const auto dodaj = [&out](const QString& sciezka, const QString& opis) {
-        if (std::none_of(out.begin(), out.end(), [&](const UrzadzenieSzeregowe& u) { return u.sciezka == sciezka; }))
-            out.push_back({sciezka, opis});
-    };
+void urzadzeniaSystemu(const std::function<void(const QString& sciezka, const QString& opis)>& dodaj) {
     for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
         QString opis = p.description();
         if (opis.isEmpty()) opis = p.manufacturer();
@@ -79,10 +66,10 @@ std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
     const QDir poId(QStringLiteral("/dev/serial/by-id"));
     for (const QFileInfo& wpis : poId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         dodaj(wpis.absoluteFilePath(), QFileInfo(wpis.symLinkTarget()).fileName());
-    for (const QString& sciezka : urzadzeniaTestu()) dodaj(sciezka, QString());
-    std::sort(out.begin(), out.end(),
-              [](const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) { return a.sciezka < b.sciezka; });
-    return out;
+}
+
+bool wczesniejszeUrzadzenie(const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) {
+    return a.sciezka < b.sciezka;
 }
 
 bool przypiszUrzadzeniePortu(int port, const QString& sciezka) {

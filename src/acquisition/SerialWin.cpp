@@ -3,6 +3,7 @@
 // Serial Port backend (Serial.cpp) keeps it.
 
 #include "acquisition/Serial.h"
+#include "acquisition/SerialSystemu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,21 +97,7 @@ CSerial::~CSerial() { Close(); }
 // Windows names its ports itself.
 QString urzadzeniePortu(int port) { return QStringLiteral("COM%1").arg(port); }
 
-namespace {
-QStringList& urzadzeniaTestu() {
-    static QStringList sciezki;
-    return sciezki;
-}
-}  // namespace
-
-void dodajUrzadzeniaDlaTestu(const QStringList& sciezki) { urzadzeniaTestu() = sciezki; }
-
-std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
-    std::vector<UrzadzenieSzeregowe> out;
-    const auto dodaj = [&out](const QString& sciezka, const QString& opis) {
-        if (std::none_of(out.begin(), out.end(), [&](const UrzadzenieSzeregowe& u) { return u.sciezka == sciezka; }))
-            out.push_back({sciezka, opis});
-    };
+void urzadzeniaSystemu(const std::function<void(const QString& sciezka, const QString& opis)>& dodaj) {
     // The ports present, as their drivers enter them: "\Device\Serial0" = "COM1".
     // Read with the registry's own calls: QSettings cannot read a value whose
     // name holds backslashes, as these do.
@@ -136,12 +123,11 @@ std::vector<UrzadzenieSzeregowe> urzadzeniaSzeregowe() {
         }
         RegCloseKey(klucz);
     }
-    for (const QString& sciezka : urzadzeniaTestu()) dodaj(sciezka, QString());
-    // By the port's number: COM2 before COM10.
-    std::sort(out.begin(), out.end(), [](const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) {
-        return a.sciezka.size() != b.sciezka.size() ? a.sciezka.size() < b.sciezka.size() : a.sciezka < b.sciezka;
-    });
-    return out;
+}
+
+// By the port's number: COM2 before COM10.
+bool wczesniejszeUrzadzenie(const UrzadzenieSzeregowe& a, const UrzadzenieSzeregowe& b) {
+    return a.sciezka.size() != b.sciezka.size() ? a.sciezka.size() < b.sciezka.size() : a.sciezka < b.sciezka;
 }
 
 // The port's number is the device: there is no link to make.

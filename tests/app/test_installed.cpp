@@ -6,6 +6,7 @@
 // xdotool; skipped without them.
 
 #include "support/Desktop.h"
+#include "support/WholeCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,32 +98,14 @@ TEST(InstalledReadOnly, AnotherUsersDataGoToHisOwnFolderAndAWholeCheckIsStoredTh
 
     const QString glowne = pulpit.waitForWindow(QStringLiteral("^Tarvena "), 20000);
     ASSERT_FALSE(glowne.isEmpty()) << proces.readAll().toStdString();
-    const auto okno = [&](const QString& tytul) {
-        const QString w = pulpit.waitForWindow(QLatin1Char('^') + tytul + QLatin1Char('$'));
-        EXPECT_FALSE(w.isEmpty()) << "no window " << tytul.toStdString();
-        return w;
-    };
 
     // The operator finds the gauge, checks it with typed deviations and saves the check.
-    ASSERT_TRUE(pulpit.click(glowne, 160, 14));
-    ASSERT_TRUE(pulpit.type(glowne, QStringLiteral("A-1")));
-    ASSERT_TRUE(pulpit.key(glowne, QStringLiteral("Return")));
-    ASSERT_TRUE(pulpit.click(glowne, 575, 180));  // "Sprawdź czujnik"
-    ASSERT_TRUE(pulpit.key(okno(QStringLiteral("Uwaga")), QStringLiteral("Return")));
-    const QString sprawdzenie = okno(QStringLiteral("Sprawdzenie"));
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(pulpit.type(sprawdzenie, QString::number(i % 3)));
-        ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
-        if (i == 2) ASSERT_TRUE(pulpit.key(okno(QStringLiteral("Porada")), QStringLiteral("Return")));
-    }
-    const QString parametry = okno(QStringLiteral("Podaj wartości parametrów"));
-    for (const char* tekst : {"1", "1", "1", "1", "1", "K/9"}) {
-        ASSERT_TRUE(pulpit.type(parametry, QString::fromLatin1(tekst)));
-        ASSERT_TRUE(pulpit.key(parametry, QStringLiteral("Tab")));
-    }
-    ASSERT_TRUE(pulpit.type(parametry, QStringLiteral("Ola")));
-    ASSERT_TRUE(pulpit.click(parametry, 152, 260));  // "Zapisz sprawdzenie"
-    ASSERT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Podaj wartości parametrów$")));
+    WholeCheck sprawdzenie;
+    sprawdzenie.noHead = true;
+    sprawdzenie.deviations = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    const QString blad = runWholeCheck(pulpit, glowne, sprawdzenie);
+    ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
     EXPECT_TRUE(pulpit.windows(QStringLiteral("^Tarvena$")).isEmpty()) << "a message box is up";
 
     ASSERT_TRUE(pulpit.closeByWindowManager(glowne));

@@ -1,20 +1,28 @@
 // The Windows program under Wine, on a desktop with a window manager: it
 // starts from its own folder, a whole check, one point read from the head
 // through the Wine prefix's COM port, the others typed, is stored as on Linux,
-// and so is a new gauge (CR LF, Windows-1250). Runs when TARVENA_WINDOWS_DIST names the Windows
-// program's folder and WINEPREFIX its Wine prefix, as tools/build-windows.sh
-// --test sets them; skipped otherwise.
+// and so is a new gauge (CR LF, Windows-1250); the report of a stored check is
+// saved as PDF through the preview's own command and the system's save dialog.
+// Runs when TARVENA_WINDOWS_DIST names the Windows program's folder and
+// WINEPREFIX its Wine prefix, as tools/build-windows.sh --test sets them;
+// skipped otherwise. With TARVENA_WINE_ZRZUTY naming a folder, screenshots of
+// the windows go there.
 
 #include "support/Desktop.h"
 #include "support/Pty.h"
+#include "support/WholeCheck.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +37,11 @@ const QByteArray kRejestr =
 // The head on COM1 at 9600 bits per second; a frame " 0.50300" CR LF is 0,503 mm.
 const QByteArray kUstawienia = "[Baza ustawien]\r\nk;\r\n0;0;0;0;0;0;0;0;0;0;0;0;;;;;1;9600;\r\n";
 const QByteArray kOffsety = "[Baza danych offsetow]\r\nStart;Dlugosc;Prog;;;;\r\n1;8;7;4;10;3;\r\n";
+// One check of the gauge stored before: each parameter and figure unlike any
+// other on the page, so each is found in its own row of the report.
+const QByteArray kSprawdzenia =
+    "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+    "Wyniki...;\r\n0;R/7/2026;01.02.2026;Ewa;6;0;-3;1;7;6;7;0,81;0,82;0,83;0,84;0,85;9;4;17;13;11;8;";
 
 QByteArray czytaj(const QString& sciezka) {
     QFile f(sciezka);
@@ -50,134 +63,159 @@ bool skopiujFolder(const QString& skad, const QString& dokad) {
     return true;
 }
 
-TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
-    const QString dist = qEnvironmentVariable("TARVENA_WINDOWS_DIST");
-    const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (dist.isEmpty() || prefix.isEmpty())
-        GTEST_SKIP() << "no Windows build to try (TARVENA_WINDOWS_DIST, WINEPREFIX)";
-    Desktop pulpit;
-    if (!pulpit.available()) GTEST_SKIP() << pulpit.why().toStdString();
-    Pty glowica;
-    ASSERT_TRUE(glowica.valid());
+// The path under which a Windows program finds a file of this machine: Wine's
+// drive Z: is the root.
+QString sciezkaWine(const QString& sciezka) {
+    return QStringLiteral("Z:") + QFileInfo(sciezka).absoluteFilePath().replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
 
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(skopiujFolder(dist, folder.path()));
-    ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("czujniki.tvr")), kRejestr));
-    ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("ustawien.tvr")), kUstawienia));
-    ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
-    QProcessEnvironment srodowisko = pulpit.environment();
-    srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    // Wine puts its own links in dosdevices as it starts: the prefix's
-    // registry names the device of COM1 for good.
-    QProcess rejestr;
-    rejestr.setProcessEnvironment(srodowisko);
-    rejestr.start(QStringLiteral("wine"),
-                  {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKLM\\Software\\Wine\\Ports"),
-                   QStringLiteral("/v"), QStringLiteral("COM1"), QStringLiteral("/t"), QStringLiteral("REG_SZ"),
-                   QStringLiteral("/d"), glowica.slave(), QStringLiteral("/f")});
-    ASSERT_TRUE(rejestr.waitForFinished(60000) && rejestr.exitCode() == 0) << rejestr.readAll().toStdString();
-    // The session ends, so that the program's starts anew and reads the entry.
-    QProcess koniecSesji;
-    koniecSesji.setProcessEnvironment(srodowisko);
-    koniecSesji.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
-    ASSERT_TRUE(koniecSesji.waitForFinished(60000));
-    // COM1 of the Wine prefix is the pseudo-terminal that plays the head.
-    const QString com1 = prefix + QStringLiteral("/dosdevices/com1");
-    QFile::remove(com1);
-    ASSERT_TRUE(QFile::link(glowica.slave(), com1));
-    struct Sprzatanie {
-        QString link;
-        ~Sprzatanie() { QFile::remove(link); }
-    } sprzatanie{com1};
+// The text of a PDF as poppler reads it, laid out in lines as on the page.
+QString tekstPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
-    QProcess wine;
-    wine.setProcessEnvironment(srodowisko);
-    wine.setWorkingDirectory(folder.path());
-    wine.setProcessChannelMode(QProcess::MergedChannels);
-    wine.start(QStringLiteral("wine"), {QStringLiteral("tarvena.exe")});
-    ASSERT_TRUE(wine.waitForStarted(10000));
-    struct Koniec {
-        QProcess& p;
-        ~Koniec() {
-            if (p.state() == QProcess::NotRunning) return;
-            p.kill();
-            p.waitForFinished(5000);
+// The program's folder with a gauge with Polish letters in its register, its
+// one check stored, the head on the Wine prefix's COM1, and the program
+// started on a desktop of its own, its main window up.
+class Wine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString dist = qEnvironmentVariable("TARVENA_WINDOWS_DIST");
+        const QString prefix = qEnvironmentVariable("WINEPREFIX");
+        if (dist.isEmpty() || prefix.isEmpty())
+            GTEST_SKIP() << "no Windows build to try (TARVENA_WINDOWS_DIST, WINEPREFIX)";
+        pulpit = std::make_unique<Desktop>();
+        if (!pulpit->available()) GTEST_SKIP() << pulpit->why().toStdString();
+        ASSERT_TRUE(glowica.valid());
+
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(skopiujFolder(dist, folder.path()));
+        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("czujniki.tvr")), kRejestr));
+        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("sprawdze.tvr")), kSprawdzenia));
+        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("ustawien.tvr")), kUstawienia));
+        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
+        QProcessEnvironment srodowisko = pulpit->environment();
+        srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        const auto wpisz = [&](const QString& klucz, const QString& nazwa, const QString& wartosc) {
+            QProcess rejestr;
+            rejestr.setProcessEnvironment(srodowisko);
+            rejestr.setProcessChannelMode(QProcess::MergedChannels);
+            rejestr.start(
+                QStringLiteral("wine"),
+                {QStringLiteral("reg"), QStringLiteral("add"), klucz, QStringLiteral("/v"), nazwa, QStringLiteral("/t"),
+                 QStringLiteral("REG_SZ"), QStringLiteral("/d"), wartosc, QStringLiteral("/f")});
+            EXPECT_TRUE(rejestr.waitForFinished(60000) && rejestr.exitCode() == 0)
+                << klucz.toStdString() << ": " << rejestr.readAll().toStdString();
+        };
+        // Wine puts its own links in dosdevices as it starts: the prefix's
+        // registry names the device of COM1 for good.
+        wpisz(QStringLiteral("HKLM\\Software\\Wine\\Ports"), QStringLiteral("COM1"), glowica.slave());
+        // Windows has Arial, the forms' font; Wine has none and would lay the
+        // forms out in a serif of other widths. Liberation Sans has Arial's metrics.
+        wpisz(QStringLiteral("HKCU\\Software\\Wine\\Fonts\\Replacements"), QStringLiteral("Arial"),
+              QStringLiteral("Liberation Sans"));
+        ASSERT_FALSE(HasFailure());
+        // The session ends, so that the program's starts anew and reads the entry.
+        QProcess koniecSesji;
+        koniecSesji.setProcessEnvironment(srodowisko);
+        koniecSesji.start(QStringLiteral("wineserver"), {QStringLiteral("-w")});
+        ASSERT_TRUE(koniecSesji.waitForFinished(60000));
+        // COM1 of the Wine prefix is the pseudo-terminal that plays the head.
+        com1 = prefix + QStringLiteral("/dosdevices/com1");
+        QFile::remove(com1);
+        ASSERT_TRUE(QFile::link(glowica.slave(), com1));
+
+        wine.setProcessEnvironment(srodowisko);
+        wine.setWorkingDirectory(folder.path());
+        wine.setProcessChannelMode(QProcess::MergedChannels);
+        wine.start(QStringLiteral("wine"), {QStringLiteral("tarvena.exe")});
+        ASSERT_TRUE(wine.waitForStarted(10000));
+        glowne = pulpit->waitForWindow(QStringLiteral("^Tarvena "), 120000);
+        ASSERT_FALSE(glowne.isEmpty()) << wine.readAll().toStdString();
+        ustal();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && pulpit && pulpit->available())
+            pulpit->screenshot(QDir::temp().filePath(QStringLiteral("tarvena-wine-failure.png")));
+        if (wine.state() != QProcess::NotRunning) {
+            wine.kill();
+            wine.waitForFinished(5000);
         }
-    } koniec{wine};
+        if (!com1.isEmpty()) QFile::remove(com1);
+    }
 
-    const QString glowne = pulpit.waitForWindow(QStringLiteral("^Tarvena "), 120000);
-    ASSERT_FALSE(glowne.isEmpty()) << wine.readAll().toStdString();
-    const auto okno = [&](const QString& tytul) {
-        const QString w = pulpit.waitForWindow(QLatin1Char('^') + tytul + QLatin1Char('$'), 20000);
+    QString okno(const QString& tytul) const {
+        const QString w = pulpit->waitForWindow(QLatin1Char('^') + tytul + QLatin1Char('$'), 20000);
         EXPECT_FALSE(w.isEmpty()) << "no window " << tytul.toStdString();
         return w;
-    };
+    }
+
     // Wine maps a window and gives it the focus a while after it appears:
     // keys sent sooner are lost.
-    const auto ustal = [] { QThread::msleep(2000); };
-    ustal();
-    const QString zrzuty = qEnvironmentVariable("TARVENA_WINE_ZRZUTY");
-    if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-glowne.png"));
+    static void ustal() { QThread::msleep(kUstalenie); }
 
+    void zrzut(const char* nazwa) const {
+        const QString zrzuty = qEnvironmentVariable("TARVENA_WINE_ZRZUTY");
+        if (!zrzuty.isEmpty()) pulpit->screenshot(zrzuty + QStringLiteral("/wine-%1.png").arg(QLatin1String(nazwa)));
+    }
+
+    void zakonczProgram() {
+        ASSERT_TRUE(pulpit->closeByWindowManager(glowne));
+        EXPECT_TRUE(wine.waitForFinished(20000)) << "the program did not end with its main window";
+    }
+
+    static constexpr int kUstalenie = 2000;
+    std::unique_ptr<Desktop> pulpit;
+    Pty glowica;
+    QTemporaryDir folder;
+    QString com1;
+    QProcess wine;
+    QString glowne;
+};
+
+TEST_F(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     // The operator finds the gauge and checks it: the second point from the
     // head, the others typed; then saves the check.
-    ASSERT_TRUE(pulpit.click(glowne, 160, 14));
-    ASSERT_TRUE(pulpit.type(glowne, QStringLiteral("A-1")));
-    ASSERT_TRUE(pulpit.key(glowne, QStringLiteral("Return")));
-    ASSERT_TRUE(pulpit.click(glowne, 575, 180));  // "Sprawdź czujnik"
-    const QString sprawdzenie = okno(QStringLiteral("Sprawdzenie"));
-    ASSERT_FALSE(sprawdzenie.isEmpty()) << "a message instead? "
-                                        << pulpit.windows(QStringLiteral(".")).join(' ').toStdString();
-    ustal();
-    if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-sprawdzenie.png"));
-    ASSERT_TRUE(pulpit.type(sprawdzenie, QStringLiteral("0")));
-    ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
-    ASSERT_TRUE(glowica.send(" 0.50300\r\n"));
-    QThread::msleep(2500);  // the dialog reads its port on a timer
-    ASSERT_TRUE(pulpit.type(sprawdzenie, QStringLiteral("1")));
-    ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
-    const QString porada = okno(QStringLiteral("Porada"));
-    ustal();
-    ASSERT_TRUE(pulpit.key(porada, QStringLiteral("Return")));
-    ustal();
-    for (const char* odchylka : {"0", "1", "2"}) {
-        ASSERT_TRUE(pulpit.type(sprawdzenie, QString::fromLatin1(odchylka)));
-        ASSERT_TRUE(pulpit.key(sprawdzenie, QStringLiteral("Return")));
-    }
-    const QString parametry = okno(QStringLiteral("Podaj wartości parametrów"));
-    ustal();
-    for (const char* tekst : {"1", "1", "1", "1", "1", "K/9"}) {
-        ASSERT_TRUE(pulpit.type(parametry, QString::fromLatin1(tekst)));
-        ASSERT_TRUE(pulpit.key(parametry, QStringLiteral("Tab")));
-    }
-    ASSERT_TRUE(pulpit.type(parametry, QStringLiteral("Ola")));
-    ASSERT_TRUE(pulpit.click(parametry, 152, 260));  // "Zapisz sprawdzenie"
-    ASSERT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Podaj wartości parametrów$"), 20000));
-    if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-zapisane.png"));
+    WholeCheck sprawdzenie;
+    sprawdzenie.deviations = {QStringLiteral("0"), QString(),           QStringLiteral("1"),
+                              QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    sprawdzenie.fromHead = [this] {
+        if (!glowica.send(" 0.50300\r\n")) return false;
+        QThread::msleep(2500);  // the dialog reads its port on a timer
+        return true;
+    };
+    sprawdzenie.settleMs = kUstalenie;
+    sprawdzenie.windowTimeoutMs = 20000;
+    sprawdzenie.measuring = [this] { zrzut("sprawdzenie"); };
+    const QString blad = runWholeCheck(*pulpit, glowne, sprawdzenie);
+    ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
+    zrzut("zapisane");
 
     // Then a new gauge. Typed in plain letters: xdotool's stand-in keys for
     // letters the keyboard lacks do not reach Wine's windows. The register is
     // rewritten whole, the first gauge's Polish letters with it.
     ustal();
-    ASSERT_TRUE(pulpit.click(glowne, 723, 39));  // "Nowy czujnik"
+    ASSERT_TRUE(pulpit->click(glowne, 723, 39));  // "Nowy czujnik"
     const QString czujnik = okno(QStringLiteral("Dane i wymagania czujnika"));
     ustal();
-    ASSERT_TRUE(pulpit.type(czujnik, QStringLiteral("B-2")));
-    ASSERT_TRUE(pulpit.key(czujnik, QStringLiteral("Tab")));
-    ASSERT_TRUE(pulpit.type(czujnik, QStringLiteral("Fabryka B")));
-    ASSERT_TRUE(pulpit.click(czujnik, 413, 348));  // "Zapisz"
-    ASSERT_TRUE(pulpit.waitForNoWindow(QStringLiteral("^Dane i wymagania czujnika$"), 20000));
+    ASSERT_TRUE(pulpit->type(czujnik, QStringLiteral("B-2")));
+    ASSERT_TRUE(pulpit->key(czujnik, QStringLiteral("Tab")));
+    ASSERT_TRUE(pulpit->type(czujnik, QStringLiteral("Fabryka B")));
+    zrzut("czujnik");
+    ASSERT_TRUE(pulpit->click(czujnik, 413, 348));  // "Zapisz"
+    ASSERT_TRUE(pulpit->waitForNoWindow(QStringLiteral("^Dane i wymagania czujnika$"), 20000));
     ustal();
-    if (!zrzuty.isEmpty()) pulpit.screenshot(zrzuty + QStringLiteral("/wine-nowy-czujnik.png"));
-
-    ASSERT_TRUE(pulpit.closeByWindowManager(glowne));
-    EXPECT_TRUE(wine.waitForFinished(20000)) << "the program did not end with its main window";
-    if (HasFailure()) pulpit.screenshot(QDir::temp().filePath(QStringLiteral("tarvena-wine-failure.png")));
+    zrzut("nowy-czujnik");
+    zakonczProgram();
 
     // The record as the Linux program writes it: CR LF before it, the
     // deviations in their order, the head's -3 (0,5 awaited, 0,503 read) among them.
     const QByteArray sprawdzenia = czytaj(folder.filePath(QStringLiteral("sprawdze.tvr")));
+    EXPECT_TRUE(sprawdzenia.startsWith(kSprawdzenia)) << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains("\r\n0;K/9;")) << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;-3;1;0;1;2;")) << sprawdzenia.toStdString();
     EXPECT_FALSE(sprawdzenia.contains("\r\r")) << "text mode doubled a CR";
@@ -188,6 +226,82 @@ TEST(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     EXPECT_TRUE(czujniki.startsWith(kRejestr)) << czujniki.toStdString();
     EXPECT_TRUE(czujniki.contains("\r\n1;B-2;Fabryka B;mm;10;0,01;1;")) << czujniki.toStdString();
     EXPECT_EQ(czujniki.count('\n'), czujniki.count("\r\n"));
+}
+
+TEST_F(Wine, TheReportOfTheCheckOnShowIsSavedAsPdfAndReadsBack) {
+    // The operator finds the gauge, puts its stored check on show and opens
+    // its report.
+    ASSERT_TRUE(pulpit->click(glowne, 160, 14));
+    ASSERT_TRUE(pulpit->type(glowne, QStringLiteral("A-1")));
+    ASSERT_TRUE(pulpit->key(glowne, QStringLiteral("Return")));
+    ustal();
+    ASSERT_TRUE(pulpit->click(glowne, 60, 197));  // the check, first in the check list
+    ustal();
+    zrzut("glowne");
+    ASSERT_TRUE(pulpit->click(glowne, 575, 244));  // "Drukuj raport"
+    const QString podglad = okno(QStringLiteral("Świadectwo wzorcowania"));
+    ASSERT_FALSE(podglad.isEmpty()) << "a message instead? "
+                                    << pulpit->windows(QStringLiteral(".")).join(' ').toStdString();
+    ustal();
+    zrzut("podglad");
+
+    // "Zapisz PDF" by its key, and the file named in the system's save dialog.
+    ASSERT_TRUE(pulpit->key(podglad, QStringLiteral("ctrl+s")));
+    const QString zapis = okno(QStringLiteral("Zapisz raport jako PDF"));
+    ASSERT_FALSE(zapis.isEmpty()) << pulpit->windows(QStringLiteral(".")).join(' ').toStdString();
+    ustal();
+    zrzut("zapisz-pdf");
+    const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
+    // The proposed name is cleared first: Wine's file name box takes no Ctrl+A.
+    ASSERT_TRUE(pulpit->key(zapis, QStringLiteral("End shift+Home Delete")));
+    ASSERT_TRUE(pulpit->type(zapis, sciezkaWine(pdf)));
+    ASSERT_TRUE(pulpit->key(zapis, QStringLiteral("Return")));
+    ASSERT_TRUE(pulpit->waitForNoWindow(QStringLiteral("^Zapisz raport jako PDF$"), 20000));
+    // The page is written whole before the command returns to the preview.
+    QElapsedTimer czas;
+    czas.start();
+    while (!QFileInfo(pdf).exists() && czas.elapsed() < 20000) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo(pdf).exists()) << "no PDF; on the desktop: "
+                                         << pulpit->windows(QStringLiteral(".")).join(' ').toStdString();
+    ustal();
+    EXPECT_TRUE(pulpit->windows(QStringLiteral("^Tarvena$")).isEmpty()) << "a message box is up";
+    ASSERT_TRUE(pulpit->key(podglad, QStringLiteral("Escape")));
+    ASSERT_TRUE(pulpit->waitForNoWindow(QStringLiteral("^Świadectwo wzorcowania$"), 20000));
+    ustal();
+    zakonczProgram();
+
+    // The page as the program laid it out, read back on this side: the
+    // gauge, its manufacturer's Polish letters, and each figure of the check
+    // in its own row; the force is not among the gauge's requirements in
+    // force, so its three parameters print as "-".
+    const QString tekst = tekstPdf(pdf);
+    ASSERT_FALSE(tekst.isEmpty()) << "pdftotext read nothing from " << pdf.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("RAPORT KONTROLI CZUJNIKA ZEGAROWEGO"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("A-1"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zakład Łódź"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("R/7/2026"))) << tekst.toStdString();
+    const struct {
+        const char* wiersz;
+        const char* wartosc;
+    } wiersze[] = {
+        {"Nacisk pomiarowy - wartość maksymalna [N]", "-"},
+        {"Zakres rozrzutu wartości nacisku [N]", "-"},
+        {"Histereza nacisku pomiarowego [N]", "-"},
+        {"Zmiana wskazań pod działaniem siły bocznej", "0,84"},
+        {"Zakres rozrzutu wskazań", "0,85"},
+        {"Histereza pomiarowa", "9"},
+        {"Błąd w pełnym zakresie pomiarowym", "4"},
+        {"Błąd dla 2 obrotow", "17"},
+        {"Błąd dla 1 obrotu", "13"},
+        {"Błąd dla 0,5 obrotu", "11"},
+        {"Błąd dla 0,1 obrotu", "8"},
+    };
+    for (const auto& w : wiersze) {
+        const QRegularExpression wiersz(QRegularExpression::escape(QString::fromUtf8(w.wiersz)) +
+                                        QStringLiteral("\\s+") + QRegularExpression::escape(QLatin1String(w.wartosc)) +
+                                        QStringLiteral("\\s"));
+        EXPECT_TRUE(tekst.contains(wiersz)) << w.wiersz << " " << w.wartosc << " in\n" << tekst.toStdString();
+    }
 }
 
 }  // namespace
