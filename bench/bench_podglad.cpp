@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         const platform::PrintDocument dokumenty[2] = {raport.Document(QString()),
                                                       raport.Document(QString()).variant(reports::kSwiadectwo)};
         const platform::ReportBand paski[2] = {raport.Band,
-                                               reports::swiadectwo(raport.Band, Form8->ZapisaneTeksty(), raport.Ocena)};
+                                               reports::swiadectwoSprawdzenia(raport.Band, raport.Sprawdzenie)};
         for (int w = 0; w < 2; ++w) {
             const platform::PrintDocument& d = dokumenty[w];
             Pary otwarcie, powiekszenie, ostre, qtOtwarcie, qtPowiekszenie;

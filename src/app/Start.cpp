@@ -11,6 +11,8 @@
 #include "platform/Look.h"
 #include "platform/TextFiles.h"
 #include "register/Unit2.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
 #include "reports/Unit6.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
@@ -107,6 +109,8 @@ void UtworzOkna() {
     QuickReport7.setMake([] { return new TQuickReport7(Form1); });
     Form8.setMake([] { return new TForm8(Form1); });
     Form9.setMake([] { return new TForm9(Form1); });
+    Form10.setMake([] { return new TForm10(Form1); });
+    Form11.setMake([] { return new TForm11(Form1); });
 }
 
 void ZniszczOkna() {
@@ -120,6 +124,8 @@ void ZniszczOkna() {
     QuickReport7.reset();
     Form8.reset();
     Form9.reset();
+    Form10.reset();
+    Form11.reset();
 }
 
 int UruchomProgram(int argc, char** argv) {

@@ -44,7 +44,7 @@ void setDataFolder(const QString& folder) { overrideFolder() = withSeparator(fol
 QStringList shippedDataFiles() {
     return {QStringLiteral("czujniki.tvr"), QStringLiteral("sprawdze.tvr"), QStringLiteral("ustawien.tvr"),
             QStringLiteral("offsety.tvr"),  QStringLiteral("zmienne.tvr"),  QStringLiteral("swiadect.tvr"),
-            QStringLiteral("csv.tvr")};
+            QStringLiteral("csv.tvr"),      QStringLiteral("niepewn.tvr")};
 }
 
 DataFolderChoice chooseDataFolder(const QString& programFolder, const QString& userFolder,

@@ -200,6 +200,16 @@ void setOnActivate(QDialog& dialog, std::function<void()> handler) {
 
 bool runningModally(const QDialog& dialog) { return dialog.property(kRunning).toBool(); }
 
+int runModalOverActiveWindow(QDialog& dialog) {
+    QWidget* const owner = dialog.parentWidget();
+    QWidget* const window = QApplication::activeWindow();
+    const bool over = window && window != &dialog && window != owner;
+    if (over) dialog.setParent(window, dialog.windowFlags());
+    const int result = runModal(dialog);
+    if (over) dialog.setParent(owner, dialog.windowFlags());
+    return result;
+}
+
 int runModal(QDialog& dialog) {
     // Every dialog opens in the middle of the screen, wherever it was last
     // moved; its size is settled first, as showing it would.

@@ -87,6 +87,10 @@ void setLastSaveFolder(const QString& folder);
 // dialog is centred on its screen first, for a test's handler too.
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
+// The same for a dialog opened from a window of its own (the print preview):
+// it stands over that window while it runs, since a dialog of the main
+// window would bring the main window up over it.
+int runModalOverActiveWindow(QDialog& dialog);
 
 // The print preview of a document, through the seam; returns when it is
 // closed, and the main window is told that a window that was not modal closed.

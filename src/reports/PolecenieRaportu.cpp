@@ -76,7 +76,16 @@ void TForm1::WypelnijRaport() {
     }
     const std::array<QString, 11> wymagania = reports::wymaganiaRaportu(c);
     // The certificate states the verdict of these figures; none without a gauge.
-    r.Ocena = wiersz >= 0 ? reports::ocenaSwiadectwa(c, Wyniki, Parametry) : reports::OcenaSwiadectwa{};
+    r.Sprawdzenie = reports::SprawdzenieNaSwiadectwie{};
+    r.Sprawdzenie.zCzujnikiem = wiersz >= 0;
+    r.Sprawdzenie.czujnik = c;
+    r.Sprawdzenie.wyniki = Wyniki;
+    r.Sprawdzenie.parametry = Parametry;
+    // The check's own texts, as its record holds them: its certificate data are kept by them.
+    const int sprawdzenie = ListView2->selectedRow();
+    if (wiersz >= 0 && sprawdzenie >= 0)
+        r.Sprawdzenie.klucz = {c.nrEwidencyjny, ListView2->caption(sprawdzenie), ListView2->subItem(sprawdzenie, 0),
+                               ListView2->subItem(sprawdzenie, 1)};
     for (int k = 0; k < 11; ++k) {
         r.Caption(QStringLiteral("QRLabel%1").arg(28 + k)) = wyniki[k];
         r.Caption(QStringLiteral("QRLabel%1").arg(39 + k)) = wymagania[k];

@@ -27,13 +27,13 @@ TekstySwiadectwa przykladoweTekstySwiadectwa() {
     const char* const teksty[kLiczbaTekstow] = {
         // One line: the gauge's identification follows it on the certificate.
         "Czujnik zegarowy",
-        "(nazwa i adres zgłaszającego)",
+        // The fields are filled from the data saved with the check and its budget.
+        "{zglaszajacy}",
         "Sprawdzenie wykonano według krajowej instrukcji sprawdzania czujników zegarowych, przez porównanie "
         "wskazań czujnika ze wskazaniami głowicy mikrometrycznej.",
-        "Temperatura: ........ °C\nWilgotność względna: ........ %",
-        "Głowica mikrometryczna nr fabr. ........, świadectwo wzorcowania nr ........, zapewniająca spójność "
-        "pomiarową z państwowym wzorcem jednostki długości.",
-        "Niepewność rozszerzona: U = ........ przy współczynniku rozszerzenia k = 2 i poziomie ufności około 95 %.",
+        "Temperatura: {temperatura} °C\nWilgotność względna: {wilgotnosc} %",
+        "Głowica mikrometryczna {wzorzec}, zapewniająca spójność pomiarową z państwowym wzorcem jednostki długości.",
+        "Niepewność rozszerzona: U = {U} przy współczynniku rozszerzenia k = {k} i poziomie ufności około 95 %.",
         "Czujnik spełnia wymagania podane w tabeli wyników w zakresie sprawdzonych parametrów.",
         "Czujnik nie spełnia wymagań podanych w tabeli wyników w zakresie: [niespełnione].",
     };

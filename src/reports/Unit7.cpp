@@ -6,6 +6,8 @@
 #include "platform/Errors.h"
 #include "platform/Look.h"
 #include "records/TabelaWynikow.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
 #include "reports/Unit8.h"
 
 #include <QPainter>
@@ -367,8 +369,8 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
     platform::ReportBand band = Band;
     for (platform::ReportItem& item : band.items)
         if (item.chart) item.chart = std::make_shared<platform::ChartModel>(*item.chart);
-    const reports::OcenaSwiadectwa ocena = Ocena;
-    const auto wariant = [band, ocena, pdfFileName](int i) {
+    const reports::SprawdzenieNaSwiadectwie sprawdzenie = Sprawdzenie;
+    const auto wariant = [band, sprawdzenie, pdfFileName](int i) {
         if (i != reports::kSwiadectwo) {
             platform::PrintDocument r = strona(band, pdfFileName);
             const QStringList obciete = platform::cutItems(band, QDate::currentDate());
@@ -377,18 +379,24 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
                                 .arg(obciete.join(QStringLiteral(", ")));
             return r;
         }
-        QStringList obciete;
+        // Built anew each time: the data, the budget or the texts may have
+        // been edited from the preview meanwhile.
+        QStringList ostrzezenia, obciete;
         platform::PrintDocument s =
-            strona(reports::swiadectwo(band, Form8->ZapisaneTeksty(), ocena, &obciete), pdfFileName);
+            strona(reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete), pdfFileName);
         if (!obciete.isEmpty())
-            s.warning = q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
-                            .arg(obciete.join(QStringLiteral(", ")));
+            ostrzezenia << q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
+                               .arg(obciete.join(QStringLiteral(", ")));
+        s.warning = ostrzezenia.join(QLatin1Char('\n'));
         return s;
     };
     platform::PrintDocument d = wariant(reports::kRaportKontroli);
     d.variants = QStringList{q("Raport kontroli"), q("Świadectwo wzorcowania")};
     d.variant = wariant;
     d.commands.push_back({q("Treść świadectwa…"), [] { Form8->Edytuj(); }});
+    d.commands.push_back({q("Budżet niepewności…"), [] { Form10->Edytuj(); }});
+    const reports::KluczSwiadectwa klucz = sprawdzenie.klucz;
+    d.commands.push_back({q("Dane świadectwa…"), [klucz] { Form11->Edytuj(klucz); }});
     return d;
 }
 
@@ -448,34 +456,121 @@ std::array<QString, 11> wymaganiaRaportu(const czujnikRecord& c) {
             c.blad01Obr};
 }
 
-OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry) {
+OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry,
+                                const LiczbyBudzetu& budzet) {
     OcenaSwiadectwa o;
-    try {
-        o.werdykt = spelniaWymagania(czujnik, wyniki, parametry) ? OcenaSwiadectwa::Werdykt::Spelnia
-                                                                 : OcenaSwiadectwa::Werdykt::NieSpelnia;
-    } catch (const platform::Exception&) {
-        // A requirement that cannot be read: no verdict, no statement.
-        return o;
-    }
-    if (o.werdykt == OcenaSwiadectwa::Werdykt::Spelnia) return o;
-    // Each requirement in force held alone to the same verdict, so the names
-    // can never disagree with it. The verdict read every flag, so czekboksy
-    // is long enough for all of them.
+    o.regula = budzet.regula;
+    o.jednostka = czujnik.jednostka;
+    o.niepewnosc = obliczNiepewnosc(budzet, czujnik, parametry[4]);
     const std::array<QString, 11> wynik = wynikiRaportu(parametry, wyniki);
     const std::array<QString, 11> wymaganie = wymaganiaRaportu(czujnik);
     for (int wiersz = 0; wiersz < 11; ++wiersz) {
         int znak = wiersz - 4;  // rows 6 to 11: requirements 1 to 6
         for (const WymaganieParametru& w : kWymaganiaParametrow)
             if (w.parametr == wiersz) znak = w.znak;
-        if (!wymaganieWlaczone(czujnik.czekboksy, znak)) continue;
-        czujnikRecord jedno = czujnik;
-        jedno.czekboksy = QString(11, QLatin1Char('0'));
-        jedno.czekboksy[znak - 1] = QLatin1Char('1');
-        if (!spelniaWymagania(jedno, wyniki, parametry))
-            o.niespelnione
-                << q("%1: %2 (wymaganie: %3)").arg(q(kNazwyWierszy[wiersz]), wynik[wiersz], wymaganie[wiersz]);
+        Spelnienie s = Spelnienie::Nieokreslone;
+        try {
+            if (!wymaganieWlaczone(czujnik.czekboksy, znak)) continue;
+            if (wiersz < 5) {
+                // A parameter carries no budget: judged as the main window judges it.
+                czujnikRecord jedno = czujnik;
+                jedno.czekboksy = QString(11, QLatin1Char('0'));
+                jedno.czekboksy[znak - 1] = QLatin1Char('1');
+                s = spelniaWymagania(jedno, wyniki, parametry) ? Spelnienie::Spelnia : Spelnienie::NieSpelnia;
+            } else {
+                const int r = platform::StrToInt(wymaganie[wiersz]);
+                const int f = wyniki[wiersz - 5];
+                if (budzet.regula == Regula::Prosta)
+                    s = ocenZPasmem(f * 10, r * 10, 0);
+                else if (o.niepewnosc)
+                    s = ocenZPasmem(f * 10, r * 10, o.niepewnosc->rozszerzonaDziesiate);
+            }
+        } catch (const platform::Exception&) {
+            // A flag past a hand-cut czekboksy, or a text that is no number:
+            // the requirement cannot be judged.
+        }
+        o.wiersze[wiersz] = s;
+        const QString opis =
+            q("%1: %2 (wymaganie: %3)").arg(q(kNazwyWierszy[wiersz]), wynik[wiersz], wymaganie[wiersz]);
+        if (s == Spelnienie::NieSpelnia) o.niespelnione << opis;
+        // Named only: the table beside gives the figures, and all six may be undetermined.
+        if (s == Spelnienie::Nieokreslone) o.nieokreslone << q(kNazwyWierszy[wiersz]);
     }
+    o.werdykt = !o.niespelnione.isEmpty()   ? OcenaSwiadectwa::Werdykt::NieSpelnia
+                : !o.nieokreslone.isEmpty() ? OcenaSwiadectwa::Werdykt::Nieokreslony
+                                            : OcenaSwiadectwa::Werdykt::Spelnia;
     return o;
+}
+
+QString opisReguly(Regula regula) {
+    return regula == Regula::Prosta ? q("prosta akceptacja, bez pasma ochronnego (ILAC-G8)")
+                                    : q("akceptacja z pasmem ochronnym równym niepewności U (ISO 14253-1)");
+}
+
+namespace {
+
+const QString kBezWartosci = QStringLiteral("........");
+
+QString albo(const QString& wartosc) { return wartosc.trimmed().isEmpty() ? kBezWartosci : wartosc; }
+
+// In the certificate's own figures a decimal comma, as the lab writes them.
+QString liczba2(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+QString jednostkaU(const QString& jednostka) {
+    return jednostka == QLatin1String("cal") ? q("× 0,00001 cala") : q("µm");
+}
+
+}  // namespace
+
+QString wypelnijPola(const QString& tekst, const DaneSwiadectwa& dane, const OcenaSwiadectwa& ocena) {
+    if (!tekst.contains(QLatin1Char('{'))) return tekst;
+    QString wzorzec;
+    if (!dane.wzorzecNr.trimmed().isEmpty() || !dane.wzorzecSwiadectwo.trimmed().isEmpty())
+        wzorzec =
+            q("nr fabr. %1, świadectwo wzorcowania nr %2").arg(albo(dane.wzorzecNr), albo(dane.wzorzecSwiadectwo));
+    const QString u = ocena.niepewnosc ? dziesiate(ocena.niepewnosc->rozszerzonaDziesiate) + QLatin1Char(' ') +
+                                             jednostkaU(ocena.jednostka)
+                                       : QString();
+    const std::pair<const char*, QString> pola[] = {
+        {"{temperatura}", dane.temperatura},
+        {"{wilgotnosc}", dane.wilgotnosc},
+        {"{zglaszajacy}", dane.zglaszajacy},
+        {"{wzorzec}", wzorzec},
+        {"{U}", u},
+        {"{k}", QStringLiteral("2")},
+        {"{regula}", opisReguly(ocena.regula)},
+    };
+    QString out = tekst;
+    for (const auto& [pole, wartosc] : pola) out.replace(QLatin1String(pole), albo(wartosc));
+    return out;
+}
+
+QString opisNiepewnosci(const OcenaSwiadectwa& ocena) {
+    if (!ocena.niepewnosc)
+        return q("Niepewności nie można obliczyć: dane czujnika lub zakres rozrzutu wskazań nie są liczbami.");
+    const SkladoweNiepewnosci& s = *ocena.niepewnosc;
+    QString out =
+        q("Niepewności standardowe [%1]: wzorzec %2; odczyt %3; temperatura %4")
+            .arg(jednostkaBledow(ocena.jednostka), liczba2(s.wzorzec), liczba2(s.odczyt), liczba2(s.temperatura));
+    if (s.zPowtarzalnoscia) out += q("; powtarzalność %1").arg(liczba2(s.powtarzalnosc));
+    // A figure is the difference of two deviations: hence √2.
+    out += q("; złożona u = %1; dla błędu U = 2·√2·u = %2 (k = 2).")
+               .arg(liczba2(s.zlozona), dziesiate(s.rozszerzonaDziesiate));
+    return out;
+}
+
+platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
+                                           QStringList* ostrzezenia, QStringList* obciete) {
+    QString nieodczytane;
+    const DaneSwiadectwa dane = daneSprawdzenia(s.klucz, &nieodczytane);
+    if (!nieodczytane.isEmpty() && ostrzezenia) *ostrzezenia << nieodczytane;
+    OcenaSwiadectwa ocena;
+    if (s.zCzujnikiem) {
+        // A saved budget was read whole, so its numbers are there.
+        const std::optional<LiczbyBudzetu> budzet = liczbyBudzetu(dane.budzet);
+        ocena = ocenaSwiadectwa(s.czujnik, s.wyniki, s.parametry, budzet ? *budzet : *liczbyBudzetu({}));
+    }
+    return swiadectwo(raport, Form8->ZapisaneTeksty(), ocena, dane, obciete);
 }
 
 QString tekstNiezgodnosci(const QString& tekst, const QStringList& niespelnione) {
@@ -510,6 +605,32 @@ constexpr PozycjaIdentyfikacji kIdentyfikacjaNaSwiadectwie[] = {
     {"QRLabel54", "QRLabel64", "Działka elementarna", 112.0, 147.0, kPierwszyWiersz + 2 * kWierszIdentyfikacji, 186.5},
 };
 
+// Where the certificate's uncertainty begins, higher than the design's.
+constexpr double kNiepewnoscNaSwiadectwie = 113.5;
+
+// The certificate's table has a column for U before the remarks.
+constexpr double kLiniaNiepewnosci = 142.0;
+
+void tabelaZNiepewnoscia(platform::ReportBand& b, const OcenaSwiadectwa& ocena) {
+    const UkladTabeli& u = kTabelaSwiadectwa;
+    b.items.push_back(vLine(q("TabelaNiepewnosc"), kLiniaNiepewnosci, u.gora + 0.3, u.dol, Qt::DotLine));
+    b.items.push_back(label(q("TabelaNiepewnoscNaglowek"), 125.2, u.podpisy, "U (k=2)"));
+    b.item(q("TabelaUwaga")).box.moveLeft(159.6);
+    const QString u2 = ocena.niepewnosc ? dziesiate(ocena.niepewnosc->rozszerzonaDziesiate) : kBezWartosci;
+    for (int k = 0; k < 11; ++k) {
+        const double dol = (k < 10 ? u.kropkowane[k] : u.dol) - kGrubosc / 2;
+        ReportItem niepewnosc = label(q("Niepewnosc%1").arg(k + 1), 125.2, u.wiersze[k], "");
+        // The parameters of force and indication carry no budget.
+        niepewnosc.text = k < 5 ? q("—") : u2;
+        miejsce(niepewnosc, kLiniaNiepewnosci - kGrubosc / 2 - kOdstep / 2, dol, q("U: ") + q(kNazwyWierszy[k]));
+        b.items.push_back(niepewnosc);
+        ReportItem uwagi = label(q("Uwagi%1").arg(k + 1), kLiniaNiepewnosci + 2.0, u.wiersze[k], "");
+        uwagi.text = opisSpelnienia(ocena.wiersze[k]);
+        miejsce(uwagi, kDoRamki - 1.0, dol, q("Uwagi: ") + q(kNazwyWierszy[k]));
+        b.items.push_back(uwagi);
+    }
+}
+
 }  // namespace
 
 void raportKontroli(platform::ReportBand& band) {
@@ -522,7 +643,7 @@ void raportKontroli(platform::ReportBand& band) {
 }
 
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
-                                const OcenaSwiadectwa& ocena, QStringList* obciete) {
+                                const OcenaSwiadectwa& ocena, const DaneSwiadectwa& dane, QStringList* obciete) {
     platform::ReportBand b = raport;
     b.item(q("QRChart1")).enabled = false;
     b.item(q("QRLabel1")).text = q("ŚWIADECTWO WZORCOWANIA");
@@ -547,6 +668,7 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     }
 
     ulozTabele(b, kTabelaSwiadectwa);
+    tabelaZNiepewnoscia(b, ocena);
     // Under the table the checker, then the room for the stamp and the
     // signature above their captions, the footer at the frame.
     const double wykonal = kTabelaSwiadectwa.dol + 3.4;
@@ -560,30 +682,56 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     ustawLinie(b.item(q("QRShape4")), kLiniaStopki);
     b.item(q("QRLabel24")).box.moveTop(kLiniaStopki + 1.0);
 
+    // The uncertainty lists its components: it takes the room the
+    // traceability's two lines leave.
+    b.item(q("QRMemo8")).box.moveTop(kNiepewnoscNaSwiadectwie);
+    b.item(q(kPolaSwiadectwa[5].blok)).box.moveTop(kNiepewnoscNaSwiadectwie);
     // Each text reaches down to the next heading; the statement of
     // conformity as far as the table's heading.
-    const double dol[kTekstyWymagane] = {kIdentyfikacjaNaSwiadectwie[0].gora, 63.5, 82.5, 93.1, 124.9, 135.5,
-                                         kTabelaSwiadectwa.jednostka - 0.4};
+    const double dol[kTekstyWymagane] = {
+        kIdentyfikacjaNaSwiadectwie[0].gora, 63.5, 82.5, 93.1, kNiepewnoscNaSwiadectwie, 135.5,
+        kTabelaSwiadectwa.jednostka - 0.4};
     for (int k = 0; k < kTekstyWymagane; ++k) {
         platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
-        blok.text = teksty[k];
+        blok.text = wypelnijPola(teksty[k], dane, ocena);
         blok.clipHeight = dol[k] - blok.box.top();
         blok.cutName = q(kPolaSwiadectwa[k].podpis);
     }
-    // The statement follows the verdict of the check; without one there is none.
+    platform::ReportItem& niepewnosc = b.item(q(kPolaSwiadectwa[5].blok));
+    niepewnosc.text = niepewnosc.text.isEmpty() ? opisNiepewnosci(ocena)
+                                                : niepewnosc.text + QLatin1Char('\n') + opisNiepewnosci(ocena);
+    // The blocks the certificate adds to are set a little smaller rather
+    // than lose a line: the traceability names the reference, the
+    // uncertainty its components, the conformity its rule.
+    for (int k : {4, 5, kZgodnosc}) {
+        platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
+        blok.maxHeight = blok.clipHeight;
+        blok.minPoints = kNajmniejszy;
+    }
+    // The statement follows the verdict of the check under the decision
+    // rule, which it names first unless the lab's text names it.
     platform::ReportItem& zgodnosc = b.item(q(kPolaSwiadectwa[kZgodnosc].blok));
+    QString zdanie;
     switch (ocena.werdykt) {
         case OcenaSwiadectwa::Werdykt::Spelnia:
+            zdanie = teksty[kZgodnosc];
             break;
         case OcenaSwiadectwa::Werdykt::NieSpelnia:
-            zgodnosc.text = tekstNiezgodnosci(teksty[kNiezgodnosc], ocena.niespelnione);
+            zdanie = tekstNiezgodnosci(teksty[kNiezgodnosc], ocena.niespelnione);
             zgodnosc.cutName = q(kPolaSwiadectwa[kNiezgodnosc].podpis);
+            break;
+        case OcenaSwiadectwa::Werdykt::Nieokreslony:
+            zdanie = q("Nie można stwierdzić zgodności z wymaganiami w zakresie: %1.")
+                         .arg(ocena.nieokreslone.join(QStringLiteral(", ")));
             break;
         case OcenaSwiadectwa::Werdykt::Brak:
             zgodnosc.enabled = false;
             b.item(q("QRMemo9")).enabled = false;
             break;
     }
+    if (ocena.werdykt != OcenaSwiadectwa::Werdykt::Brak && !zdanie.contains(QLatin1String("{regula}")))
+        zdanie = q("Reguła decyzyjna: %1.\n").arg(opisReguly(ocena.regula)) + zdanie;
+    zgodnosc.text = wypelnijPola(zdanie, dane, ocena);
     if (obciete) *obciete = platform::cutItems(b, QDate::currentDate());
     return b;
 }

@@ -48,7 +48,13 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Memo7 = memo_[5];
     Memo8 = memo_[6];
     Memo9 = memo_[7];
-    Memo9->setToolTip(QStringLiteral("W miejscu %1 świadectwo poda niespełnione wymagania z wynikami; bez niego "
+    // The lab's texts may leave to the certificate what it knows of each check.
+    const QString pola = QStringLiteral(
+        "Świadectwo wypełnia pola {temperatura}, {wilgotnosc}, {zglaszajacy}, {wzorzec} (z \"Dane świadectwa…\"), "
+        "{U}, {k} i {regula} (z \"Budżet niepewności…\"); pole bez wartości drukuje jako \"........\".");
+    for (QPlainTextEdit* m : memo_) m->setToolTip(pola);
+    Memo9->setToolTip(pola + QLatin1Char('\n') +
+                      QStringLiteral("W miejscu %1 świadectwo poda niespełnione wymagania z wynikami; bez niego "
                                      "poda je w osobnym wierszu pod tekstem.")
                           .arg(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
     Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
@@ -83,15 +89,7 @@ const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
 int TForm8::Edytuj() {
     // What was typed and then cancelled is not shown again.
     UstawTeksty(ZapisaneTeksty());
-    // Opened from the print preview, the dialog stands over the preview: a
-    // dialog of the main window would bring the main window up over it.
-    QWidget* const wlasciciel = parentWidget();
-    QWidget* const okno = QApplication::activeWindow();
-    const bool nadOknem = okno && okno != this && okno != wlasciciel;
-    if (nadOknem) setParent(okno, windowFlags());
-    const int wynik = platform::runModal(*this);
-    if (nadOknem) setParent(wlasciciel, windowFlags());
-    return wynik;
+    return platform::runModalOverActiveWindow(*this);
 }
 
 void TForm8::Button1Click() {

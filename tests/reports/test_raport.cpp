@@ -9,6 +9,8 @@
 #include "records/TabelaWynikow.h"
 #include "reports/NaglowekRaportu.h"
 #include "reports/TrescSwiadectwa.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
@@ -16,9 +18,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -128,6 +132,7 @@ protected:
                    rejestr({czujnik(0, "mm", "0,1", "11111111111"), czujnik(1, "cal", "0,01", "11111100000"),
                             czujnik(2, "MM", "0,1", "11111111111")}));
         dane.write("sprawdze.tvr", baza(3));
+        dane.write("niepewn.tvr", reports::formatujBudzet({}));
         dane.write("zmienne.tvr",
                    reports::zaszyfrujNaglowek(q("Laboratorium Pomiarowe Ząbki, ul. Miernicza 5")) + "\r\n");
         pokaz();
@@ -556,7 +561,11 @@ reports::TekstySwiadectwa tekstyProby() {
     return t;
 }
 
-reports::OcenaSwiadectwa spelnia() { return {reports::OcenaSwiadectwa::Werdykt::Spelnia, {}}; }
+reports::OcenaSwiadectwa spelnia() {
+    reports::OcenaSwiadectwa o;
+    o.werdykt = reports::OcenaSwiadectwa::Werdykt::Spelnia;
+    return o;
+}
 
 TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
     wybierz(0);
@@ -612,10 +621,10 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
         {"01.02.2026", 38.1, 93.1},
         {"SPÓJNOŚĆ", 4.2, 103.7},
         {"Głowica nr 123", 38.1, 103.7},
-        {"NIEPEWNOŚĆ", 4.2, 124.9},
-        {"U = 2 µm", 38.1, 124.9},
+        // The uncertainty higher up, for its components under the lab's text.
+        {"NIEPEWNOŚĆ", 4.2, 113.5},
+        {"U = 2 µm", 38.1, 113.5},
         {"ZGODNOŚĆ", 4.2, 135.5},
-        {"Spełnia wymagania", 38.1, 135.5},
         // The table higher up and closer, to leave 3 cm for the stamp and the signature.
         {"WYNIKI WZORCOWANIA", 4.2, 149.0},
         {"(jednostka wymagań i błędów: 1/1000 mm)", 76.2, 148.4},
@@ -635,6 +644,14 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
         ASSERT_TRUE(f) << p.tekst << " at " << p.top;
         EXPECT_NEAR(f->left, p.left, 1.0) << p.tekst;
     }
+    // The statement of conformity after the decision rule, above the table's heading.
+    const auto regula = std::find_if(strona.begin(), strona.end(),
+                                     [](const Fragment& f) { return f.text.startsWith(q("Reguła decyzyjna:")); });
+    const std::optional<Fragment> zgodnosc = znajdz(strona, q("Spełnia wymagania"));
+    ASSERT_TRUE(regula != strona.end() && zgodnosc);
+    EXPECT_NEAR(regula->top, 135.5, 1.0);
+    EXPECT_GT(zgodnosc->top, regula->top + 2);
+    EXPECT_LT(zgodnosc->top, 148.4 - 3);
     // The memo's second and third lines follow its first, above the next heading.
     const std::optional<Fragment> drugi = znajdz(strona, q("wiersz drugi"));
     const std::optional<Fragment> trzeci = znajdz(strona, q("wiersz trzeci"));
@@ -734,7 +751,7 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
         platform::ReportBand raport = QuickReport7->Band;
         raport.item(q(p.wartosc)).text = q(p.tekst);
         QStringList obciete;
-        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), spelnia(), &obciete);
+        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), spelnia(), {}, &obciete);
         EXPECT_EQ(obciete, QStringList{q(p.nazwa)});
         for (const platform::PlacedReportItem& placed : platform::layoutReport(s, QDate(2026, 12, 12))) {
             if (s.items[placed.item].name != q(p.wartosc)) continue;
@@ -749,7 +766,7 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
     }
     // Only the values that do not fit: short ones are whole.
     QStringList obciete;
-    reports::swiadectwo(QuickReport7->Band, tekstyProby(), spelnia(), &obciete);
+    reports::swiadectwo(QuickReport7->Band, tekstyProby(), spelnia(), {}, &obciete);
     EXPECT_TRUE(obciete.isEmpty());
 }
 
@@ -896,7 +913,7 @@ TEST_F(Report, NoItemPrintsOverAnotherEvenWithEveryTextAtItsLongest) {
         }
         const platform::PrintDocument d = QuickReport7->Document(q("raport"));
         const platform::ReportBand& raport = QuickReport7->Band;
-        const platform::ReportBand swiad = reports::swiadectwo(raport, Form8->ZapisaneTeksty(), QuickReport7->Ocena);
+        const platform::ReportBand swiad = reports::swiadectwoSprawdzenia(raport, QuickReport7->Sprawdzenie);
         const QRectF wykres = raport.find(q("QRChart1"))->box;
         for (const auto& [nazwa, band, dokument, pomin] :
              {std::tuple{"report", raport, d, wykres},
@@ -990,7 +1007,7 @@ TEST_F(Report, CertificateLeavesRoomForTheStampAndTheSignature) {
         platform::ReportBand raport = QuickReport7->Band;
         if (teksty == dlugie)
             for (const char* pole : kPolaZmienne) raport.item(q(pole)).text = najdluzszy(255);
-        const platform::ReportBand b = reports::swiadectwo(raport, teksty, spelnia());
+        const platform::ReportBand b = reports::swiadectwo(raport, teksty, spelnia(), {});
         const std::vector<platform::PlacedReportItem> p = platform::layoutReport(b, QDate::currentDate());
         double podpisy = 1e9, nad = 0, dol = 0;
         for (const platform::PlacedReportItem& x : p) {
@@ -1008,7 +1025,8 @@ TEST_F(Report, CertificateLeavesRoomForTheStampAndTheSignature) {
     }
 }
 
-// The statement of conformity follows the verdict of the check on show.
+// The statement of conformity follows the verdict of the check on show
+// under the budget's decision rule, and names the rule.
 TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
     reports::TekstySwiadectwa t = tekstyProby();
     t[reports::kZgodnosc] = q("Czujnik spełnia wymagania.");
@@ -1022,29 +1040,51 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
     const QByteArray naglowek =
         "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
         "Wyniki...;";
+    const char* const zadenNieOkreslony = nullptr;
     struct Przypadek {
         const char* nazwa;
+        const char* regula;  // 0 simple acceptance, 1 guarded (U = 3,3 here)
         int czujnik;
-        const char* parametry;  // force max, scatter of force, hysteresis of force, change, scatter
-        const char* wyniki;     // hysteresis, errors full, 2, 1, 0,5, 0,1
-        const char* zdanie;     // nullptr: no statement, no heading
+        const char* parametry;     // force max, scatter of force, hysteresis of force, change, scatter
+        const char* wyniki;        // hysteresis, errors full, 2, 1, 0,5, 0,1
+        const char* zdanie;        // nullptr: no statement, no heading
+        const char* nieokreslone;  // the rows whose "Uwagi" says so, in order
     };
+    const char* const nieokreslonychSzesc =
+        "Nie można stwierdzić zgodności z wymaganiami w zakresie: Histereza pomiarowa, Błąd w pełnym zakresie "
+        "pomiarowym, Błąd dla 2 obrotow, Błąd dla 1 obrotu, Błąd dla 0,5 obrotu, Błąd dla 0,1 obrotu.";
     const Przypadek przypadki[] = {
-        {"meets", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania."},
-        {"equal to the requirements", 0, "1,5;0,71;0,61;38;37", "31;32;33;34;35;36", "Czujnik spełnia wymagania."},
-        {"hysteresis", 0, "1,2;0,5;0,4;3,8;3", "40;-3;15;0;10;5",
-         "Czujnik nie spełnia wymagań: Histereza pomiarowa: 40 (wymaganie: 31)."},
-        {"force below and error of 0,1 revolution", 0, "0,3;0,5;0,4;3,8;3", "7;-3;15;0;10;37",
+        {"meets", "0", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.", zadenNieOkreslony},
+        {"meets guarded", "1", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.",
+         zadenNieOkreslony},
+        {"equal to the requirements", "0", 0, "1,5;0,71;0,61;38;37", "31;32;33;34;35;36", "Czujnik spełnia wymagania.",
+         zadenNieOkreslony},
+        {"equal to the requirements, guarded", "1", 0, "1,5;0,71;0,61;38;37", "31;32;33;34;35;36", nieokreslonychSzesc,
+         "6"},
+        {"hysteresis", "1", 0, "1,2;0,5;0,4;3,8;3", "40;-3;15;0;10;5",
+         "Czujnik nie spełnia wymagań: Histereza pomiarowa: 40 (wymaganie: 31).", zadenNieOkreslony},
+        {"force below and error of 0,1 revolution", "0", 0, "0,3;0,5;0,4;3,8;3", "7;-3;15;0;10;37",
          "Czujnik nie spełnia wymagań: Nacisk pomiarowy - wartość maksymalna [N]: 0,3 (wymaganie: 0,4 - 1,5); "
-         "Błąd dla 0,1 obrotu: 37 (wymaganie: 36)."},
-        {"a failing parameter not in force", 1, "9,9;9,9;9,9;99;99", "7;-3;15;0;10;5", "Czujnik spełnia wymagania."},
-        {"no verdict", 2, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", nullptr},
+         "Błąd dla 0,1 obrotu: 37 (wymaganie: 36).",
+         zadenNieOkreslony},
+        // 37 is within U of 36: only the force is known not to be met.
+        {"force below and error of 0,1 revolution, guarded", "1", 0, "0,3;0,5;0,4;3,8;3", "7;-3;15;0;10;37",
+         "Czujnik nie spełnia wymagań: Nacisk pomiarowy - wartość maksymalna [N]: 0,3 (wymaganie: 0,4 - 1,5).", "1"},
+        {"a failing parameter not in force", "0", 1, "9,9;9,9;9,9;99;99", "7;-3;15;0;10;5",
+         "Czujnik spełnia wymagania.", zadenNieOkreslony},
+        // Its scatter of 99 is held against no requirement, but it is the repeatability: U is over 80.
+        {"a scatter not in force widens U", "1", 1, "9,9;9,9;9,9;99;99", "7;-3;15;0;10;5", nieokreslonychSzesc, "6"},
+        {"a requirement that is no number", "0", 2, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5",
+         "Nie można stwierdzić zgodności z wymaganiami w zakresie: Histereza pomiarowa.", "1"},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         dane.write("sprawdze.tvr", naglowek + "\r\n" + QByteArray::number(p.czujnik) +
                                        ";R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;" + p.parametry + ";" +
                                        p.wyniki + ";");
+        reports::BudzetNiepewnosci budzet;
+        budzet.regula = q(p.regula);
+        dane.write("niepewn.tvr", reports::formatujBudzet(budzet));
         ZniszczOkna();
         UtworzOkna();
         pokaz();
@@ -1058,21 +1098,156 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
         EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
         QString strona;
         for (const Fragment& f : pdf(s)) strona += f.text + QLatin1Char('\n');
-        if (p.zdanie) {
-            EXPECT_TRUE(strona.contains(q("ZGODNOŚĆ")));
-            QString zdanie = q(p.zdanie);
-            // As printed, wrapped within its block: compare the words.
-            const QStringList slowa = zdanie.split(QLatin1Char(' '));
-            EXPECT_TRUE(strona.contains(slowa.first())) << strona.toStdString();
-            for (const QString& s2 : slowa) EXPECT_TRUE(strona.contains(s2)) << s2.toStdString();
-        } else {
-            EXPECT_FALSE(strona.contains(q("ZGODNOŚĆ")));
-        }
-        const bool spelniajacy = p.zdanie && q(p.zdanie) == t[reports::kZgodnosc];
+        ASSERT_TRUE(p.zdanie);
+        EXPECT_TRUE(strona.contains(q("ZGODNOŚĆ")));
+        // As printed, wrapped within its block: compare the words.
+        const QString zdanie =
+            q("Reguła decyzyjna: ") +
+            reports::opisReguly(budzet.regula == q("0") ? reports::Regula::Prosta : reports::Regula::ZPasmem) +
+            q(". ") + q(p.zdanie);
+        for (const QString& slowo : zdanie.split(QLatin1Char(' ')))
+            EXPECT_TRUE(strona.contains(slowo)) << slowo.toStdString() << "\n" << strona.toStdString();
+        const bool spelniajacy = q(p.zdanie) == t[reports::kZgodnosc];
         EXPECT_EQ(strona.contains(q("Czujnik spełnia wymagania")), spelniajacy) << strona.toStdString();
-        EXPECT_EQ(strona.contains(q("nie spełnia")), p.zdanie && !spelniajacy);
+        EXPECT_EQ(strona.contains(q("Czujnik nie spełnia")), q(p.zdanie).startsWith(q("Czujnik nie")));
+        EXPECT_EQ(strona.count(q("nieokreślone")), p.nieokreslone ? QByteArray(p.nieokreslone).toInt() : 0);
         EXPECT_FALSE(strona.contains(q("[niespełnione]")));
     }
+}
+
+// Runs the preview's command of that caption.
+void polecenie(const platform::PrintDocument& d, const char* podpis) {
+    for (const auto& [tekst, uruchom] : d.commands)
+        if (tekst == q(podpis)) return uruchom();
+    ADD_FAILURE() << "no command " << podpis;
+}
+
+// The words of the certificate's page, one run a line.
+QString slowa(const std::vector<Fragment>& strona) {
+    QString out;
+    for (const Fragment& f : strona) out += f.text + QLatin1Char('\n');
+    return out;
+}
+
+// The conditions, customer and reference typed for the check fill the lab's
+// fields; the budget in force when they were saved stays with them, so a
+// reprint after the budget changed prints the same numbers, while a check
+// without data takes the budget in force.
+TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
+    QFile wysylane(QStringLiteral(TARVENA_DATA "/swiadect.tvr"));
+    ASSERT_TRUE(wysylane.open(QIODevice::ReadOnly));
+    dane.write("swiadect.tvr", wysylane.readAll());
+    dane.write("sprawdze.tvr", baza(1) +
+                                   "\r\n0;R/9/2026;02.02.2026;Jan Kos;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;"
+                                   "7;-3;15;0;10;5;");
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    wybierz(0);
+    drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    const platform::PrintDocument d = okna.previews[0];
+
+    okna.onNextModal([](QDialog&) {
+        // A check without data: the reference the head's settings name would stand here.
+        EXPECT_TRUE(Form11->Edit1->text().isEmpty());
+        Form11->Edit1->setText(q("20,5"));
+        Form11->Edit2->setText(q("45"));
+        Form11->Memo1->setPlainText(q("Zakład Mechaniczny; Łódź\nul. Długa 1"));
+        Form11->Edit3->setText(q("GM-7"));
+        Form11->Edit4->setText(q("123/2026"));
+        EXPECT_FALSE(Form11->CheckBox1->isVisible());
+        Form11->Button1->click();
+        return platform::mrNone;
+    });
+    polecenie(d, "Dane świadectwa…");
+    EXPECT_EQ(dane.read("danesw.tvr"), QByteArray("[Dane swiadectw]\r\n") + reports::kKolumnyDanychSwiadectw +
+                                           "\r\nG-0;R/0/2026;01.02.2026;Ewa Nowak;20,5;45;Zak\xB3"
+                                           "ad Mechaniczny\\s \xA3\xF3"
+                                           "d\x9F\\nul. D\xB3uga 1;GM-7;123/2026;1,0;2;0,2;0,5;1,0;1;\r\n");
+
+    const std::vector<Fragment> strona = pdf(d.variant(reports::kSwiadectwo));
+    const QString przed = slowa(strona);
+    for (const char* tekst :
+         {"Temperatura: 20,5 °C", "Wilgotność względna: 45 %", "Zakład Mechaniczny; Łódź", "ul. Długa 1",
+          "Głowica mikrometryczna nr fabr. GM-7, świadectwo wzorcowania nr 123/2026,",
+          "Niepewność rozszerzona: U = 3,3 µm przy współczynniku rozszerzenia k = 2", "U (k=2)",
+          "Reguła decyzyjna: akceptacja z pasmem ochronnym równym niepewności U"})
+        EXPECT_TRUE(przed.contains(q(tekst))) << tekst << "\n" << przed.toStdString();
+    // 0,50, 0,58, 0,00 and 0,87 for a scatter of 3: u = 1,15; U = 3,27 up to 3,3.
+    EXPECT_TRUE(przed.contains(q("złożona u = 1,15; dla błędu U = 2·√2·u = 3,3 (k = 2)"))) << przed.toStdString();
+    // In the U column of the six figures' rows.
+    EXPECT_EQ(std::count_if(strona.begin(), strona.end(),
+                            [](const Fragment& f) { return f.text == q("3,3") && std::abs(f.left - 125.2) < 1; }),
+              6);
+    EXPECT_FALSE(przed.contains(q("........")));
+
+    // The lab's budget changes: U of the reference 3,0 µm, simple acceptance.
+    okna.onNextModal([](QDialog&) {
+        EXPECT_EQ(Form10->Edit1->text(), q("1,0"));
+        Form10->Edit1->setText(q("3,0"));
+        Form10->ComboBox1->setCurrentIndex(0);
+        Form10->Button1->click();
+        return platform::mrNone;
+    });
+    polecenie(d, "Budżet niepewności…");
+    EXPECT_EQ(dane.read("niepewn.tvr"),
+              QByteArray("[Budzet niepewnosci]\r\n") + reports::kKolumnyBudzetu + "\r\n3,0;2;0,2;0,5;1,0;0;\r\n");
+    // A reprint of the check prints what it printed.
+    EXPECT_EQ(slowa(pdf(d.variant(reports::kSwiadectwo))), przed);
+
+    // Another check, without data, takes the budget in force: u_ref = 1,5, u = 1,83, U = 5,2.
+    Form1->ListView2->selectRow(1);
+    drukuj();
+    const QString inne = slowa(pdf(okna.previews.back().variant(reports::kSwiadectwo)));
+    EXPECT_TRUE(inne.contains(q("Niepewność rozszerzona: U = 5,2 µm"))) << inne.toStdString();
+    EXPECT_TRUE(inne.contains(q("Reguła decyzyjna: prosta akceptacja"))) << inne.toStdString();
+    EXPECT_TRUE(inne.contains(q("Temperatura: ........ °C"))) << inne.toStdString();
+
+    // The first check's data, taken with the budget in force, follow it.
+    okna.onNextModal([](QDialog&) {
+        EXPECT_EQ(Form11->Edit1->text(), q("20,5"));
+        EXPECT_FALSE(Form11->CheckBox1->isHidden());
+        Form11->CheckBox1->setChecked(true);
+        Form11->Button1->click();
+        return platform::mrNone;
+    });
+    polecenie(d, "Dane świadectwa…");
+    EXPECT_TRUE(dane.read("danesw.tvr").endsWith(";GM-7;123/2026;3,0;2;0,2;0,5;1,0;0;\r\n"));
+    const QString potem = slowa(pdf(d.variant(reports::kSwiadectwo)));
+    EXPECT_TRUE(potem.contains(q("U = 5,2 µm"))) << potem.toStdString();
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+}
+
+TEST_F(Report, CertificateDataThatAreNoNumbersAreRefusedAndNothingIsSaved) {
+    wybierz(0);
+    drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    for (const char* zla : {"20.5", "ok. 20"}) {
+        okna.messages.clear();
+        okna.onNextModal([zla](QDialog&) {
+            Form11->Edit1->setText(q(zla));
+            Form11->Button1->click();
+            Form11->Button2->click();
+            return platform::mrNone;
+        });
+        polecenie(okna.previews[0], "Dane świadectwa…");
+        ASSERT_EQ(okna.messages.size(), 1u) << zla;
+        EXPECT_TRUE(okna.messages[0].text.contains(q("Temperatura [°C]"))) << okna.messages[0].text.toStdString();
+        EXPECT_FALSE(dane.exists("danesw.tvr"));
+    }
+    // A budget that is no number the same way.
+    okna.messages.clear();
+    okna.onNextModal([](QDialog&) {
+        Form10->Edit2->setText(q("0"));
+        Form10->Button1->click();
+        Form10->Button2->click();
+        return platform::mrNone;
+    });
+    polecenie(okna.previews[0], "Budżet niepewności…");
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_TRUE(okna.messages[0].text.contains(q("Współczynnik rozszerzenia wzorca k")));
+    EXPECT_EQ(dane.read("niepewn.tvr"), reports::formatujBudzet({}));
 }
 
 TEST(CertificateVerdict, FailedRequirementsTakeThePlaceTheLabLeftForThem) {

@@ -33,7 +33,7 @@ TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
         // Each memo lies beside its caption and inside the window.
         EXPECT_TRUE(Form8->rect().contains(memo->geometry())) << podpis;
     }
-    EXPECT_TRUE(Form8->Memo6->toPlainText().contains(q("świadectwo wzorcowania")));
+    EXPECT_TRUE(Form8->Memo6->toPlainText().contains(q("{wzorzec}")));
     EXPECT_TRUE(Form8->Memo9->toPlainText().contains(q("[niespełnione]")));
     // No caption runs under a memo, the longest one wrapping beside its own.
     for (const QLabel* l : Form8->findChildren<QLabel*>())

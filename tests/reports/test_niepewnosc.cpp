@@ -1,0 +1,271 @@
+// The certificate's uncertainty: the budget file niepewn.tvr, the components
+// and the expanded uncertainty of a figure worked out by hand, and each
+// requirement judged under the two decision rules.
+
+#include "register/BazaCzujnikow.h"
+#include "reports/Niepewnosc.h"
+#include "reports/Unit7.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+using reports::BudzetNiepewnosci;
+using reports::OdczytBudzetu;
+using reports::Regula;
+using reports::Spelnienie;
+
+BudzetNiepewnosci budzet(const char* u, const char* k, const char* rozdz, const char* dT, const char* da,
+                         const char* regula = "1") {
+    BudzetNiepewnosci b;
+    b.uWzorca = q(u);
+    b.kWzorca = q(k);
+    b.rozdzielczosc = q(rozdz);
+    b.roznicaTemperatur = q(dT);
+    b.roznicaWspolczynnikow = q(da);
+    b.regula = q(regula);
+    return b;
+}
+
+czujnikRecord czujnik(const char* jednostka, const char* dzialka, const char* zakres) {
+    czujnikRecord c;
+    c.jednostka = q(jednostka);
+    c.dzialka = q(dzialka);
+    c.zakres = q(zakres);
+    return c;
+}
+
+TEST(UncertaintyArithmetic, ComponentsAndUOfKnownGauges) {
+    const struct {
+        const char* why;
+        BudzetNiepewnosci b;
+        czujnikRecord c;
+        const char* r;  // Parametry[4]
+        double ref, read, temp, rep, u;
+        int U;  // tenths
+    } przypadki[] = {
+        // 0,5² + (0,2·0,01·1000/(2√3))² + (10·1000·1e-6·0,5/√3)² = 0,583342: u = 0,76377,
+        // 2√2·u = 2,160 up to 2,2.
+        {"mm gauge, scatter not measured", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "-",
+         0.5, 0.577350, 0.002887, 0.0, 0.763768, 22},
+        // The same and u_rep = 3/(2√3) = 0,86603: u = 1,15470, 2√2·u = 3,266 up to 3,3.
+        {"mm gauge with a scatter of 3", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "3", 0.5,
+         0.577350, 0.002887, 0.866025, 1.154704, 33},
+        {"an empty scatter is not measured", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "",
+         0.5, 0.577350, 0.002887, 0.0, 0.763768, 22},
+        // 1 µm is 100000/25400 = 3,93701 e: u_ref = 1,96850; u_read = 0,2·0,0001·100000/(2√3) = 0,57735;
+        // u_temp = 1·100000·1e-6·0,5/√3 = 0,02887; u = 2,05163, 2√2·u = 5,803 up to 5,9.
+        {"inch gauge", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("cal", "0,0001", "1"), "-", 1.968504, 0.577350,
+         0.028868, 0.0, 2.051627, 59},
+        // u_rep = 4/(2√3) = 1,15470: u = 2,35425, 2√2·u = 6,659 up to 6,7.
+        {"inch gauge with a scatter of 4", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("cal", "0,0001", "1"), "4",
+         1.968504, 0.577350, 0.028868, 1.154701, 2.354253, 67},
+        // 0,5² + 1/12 + (10·1000·10e-6·5)²/3 + 1/12 = 0,25 + 0,25 = 0,5 exactly: U = 2√2·√0,5 = 2,0,
+        // which binary arithmetic makes 2,0000000000000004 and must not round up.
+        {"U exactly a tenth", budzet("1,0", "2", "0,1", "5", "10"), czujnik("mm", "0,01", "10"), "1", 0.5, 0.288675,
+         0.288675, 0.288675, 0.707107, 20},
+        // A reference alone: u = 1, 2√2 = 2,83 up to 2,9.
+        {"reference alone", budzet("2", "2", "0", "0", "0"), czujnik("mm", "0,01", "10"), "-", 1.0, 0.0, 0.0, 0.0, 1.0,
+         29},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.why);
+        const std::optional<reports::LiczbyBudzetu> liczby = reports::liczbyBudzetu(p.b);
+        ASSERT_TRUE(liczby);
+        const std::optional<reports::SkladoweNiepewnosci> s = reports::obliczNiepewnosc(*liczby, p.c, q(p.r));
+        ASSERT_TRUE(s);
+        EXPECT_NEAR(s->wzorzec, p.ref, 1e-6);
+        EXPECT_NEAR(s->odczyt, p.read, 1e-6);
+        EXPECT_NEAR(s->temperatura, p.temp, 1e-6);
+        EXPECT_NEAR(s->powtarzalnosc, p.rep, 1e-6);
+        EXPECT_NEAR(s->zlozona, p.u, 1e-6);
+        EXPECT_EQ(s->rozszerzonaDziesiate, p.U);
+    }
+}
+
+TEST(UncertaintyArithmetic, WhatCannotBeWorkedOutGivesNoUncertainty) {
+    const reports::LiczbyBudzetu b = *reports::liczbyBudzetu(BudzetNiepewnosci{});
+    EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0,01", "10"), q("3x")));
+    EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0.01", "10"), q("-")));
+    EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0,01", ""), q("-")));
+    EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("cm", "0,01", "10"), q("-")));
+}
+
+TEST(UncertaintyArithmetic, RoundedUpToATenthAndWrittenWithAComma) {
+    const struct {
+        double x;
+        int dziesiate;
+        const char* tekst;
+    } przypadki[] = {{1.63, 17, "1,7"},  {1.6, 16, "1,6"}, {1.6000000000000003, 16, "1,6"},
+                     {1.61, 17, "1,7"},  {0.0, 0, "0,0"},  {0.01, 1, "0,1"},
+                     {12.0, 120, "12,0"}};
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(reports::wGoreDoDziesiatych(p.x), p.dziesiate) << p.x;
+        EXPECT_EQ(reports::dziesiate(p.dziesiate), q(p.tekst)) << p.x;
+    }
+}
+
+TEST(UncertaintyArithmetic, AFigureAgainstItsRequirementUnderBothRules) {
+    // R = 10, U = 2,0.
+    const struct {
+        const char* why;
+        int f;
+        int w;  // the guard band in tenths: U under guarded acceptance, 0 under simple
+        Spelnienie s;
+    } przypadki[] = {
+        {"guarded, exactly at R - U", 8, 20, Spelnienie::Spelnia},
+        {"guarded, below R - U", 7, 20, Spelnienie::Spelnia},
+        {"guarded, between R - U and R", 9, 20, Spelnienie::Nieokreslone},
+        {"guarded, at R", 10, 20, Spelnienie::Nieokreslone},
+        {"guarded, between R and R + U", 11, 20, Spelnienie::Nieokreslone},
+        {"guarded, exactly at R + U", 12, 20, Spelnienie::Nieokreslone},
+        {"guarded, above R + U", 13, 20, Spelnienie::NieSpelnia},
+        {"simple, at R", 10, 0, Spelnienie::Spelnia},
+        {"simple, above R", 11, 0, Spelnienie::NieSpelnia},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(reports::ocenZPasmem(p.f * 10, 100, p.w), p.s) << p.why;
+}
+
+// A gauge of 10 mm, division 0,01, every requirement in force: hysteresis
+// 10, errors 10 each, scatter of indications 3, change 5, force 0,4 - 1,5,
+// hysteresis and scatter of force 0,6 and 0,7.
+czujnikRecord wymagajacy() {
+    czujnikRecord c = czujnik("mm", "0,01", "10");
+    c.histereza = c.bladPelnyZakres = c.blad2Obr = c.blad1Obr = c.blad05Obr = c.blad01Obr = q("10");
+    c.rozrzutWskazan = q("3");
+    c.zmianaWskazan = q("5");
+    c.naciskOd = q("0,4");
+    c.naciskDo = q("1,5");
+    c.histerezaNacisku = q("0,6");
+    c.rozrzutNacisku = q("0,7");
+    c.czekboksy = q("11111111111");
+    return c;
+}
+
+TEST(CertificateVerdictRows, EachRequirementInForceJudgedUnderTheRule) {
+    // Scatter of indications "-": U = 2,2 (see above).
+    const TParametry parametry{q("1,5"), q("0,8"), q("0,5"), q("5"), q("-")};
+    const struct {
+        const char* why;
+        const char* regula;
+        TWyniki wyniki;
+        std::array<Spelnienie, 11> wiersze;
+        reports::OcenaSwiadectwa::Werdykt werdykt;
+    } przypadki[] = {
+        // Force 1,5 at its upper bound passes; its scatter 0,8 over 0,7 fails whatever the rule;
+        // the scatter of indications "-" cannot be judged.
+        {"guarded",
+         "1",
+         {7, 8, 9, 10, 12, 13},
+         {Spelnienie::Spelnia, Spelnienie::NieSpelnia, Spelnienie::Spelnia, Spelnienie::Spelnia,
+          Spelnienie::Nieokreslone, Spelnienie::Spelnia, Spelnienie::Nieokreslone, Spelnienie::Nieokreslone,
+          Spelnienie::Nieokreslone, Spelnienie::Nieokreslone, Spelnienie::NieSpelnia},
+         reports::OcenaSwiadectwa::Werdykt::NieSpelnia},
+        {"simple",
+         "0",
+         {7, 8, 9, 10, 12, 13},
+         {Spelnienie::Spelnia, Spelnienie::NieSpelnia, Spelnienie::Spelnia, Spelnienie::Spelnia,
+          Spelnienie::Nieokreslone, Spelnienie::Spelnia, Spelnienie::Spelnia, Spelnienie::Spelnia, Spelnienie::Spelnia,
+          Spelnienie::NieSpelnia, Spelnienie::NieSpelnia},
+         reports::OcenaSwiadectwa::Werdykt::NieSpelnia},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.why);
+        const reports::OcenaSwiadectwa o =
+            reports::ocenaSwiadectwa(wymagajacy(), p.wyniki, parametry,
+                                     *reports::liczbyBudzetu(budzet("1,0", "2", "0,2", "0,5", "1,0", p.regula)));
+        ASSERT_TRUE(o.niepewnosc);
+        EXPECT_EQ(o.niepewnosc->rozszerzonaDziesiate, 22);
+        for (int k = 0; k < 11; ++k) EXPECT_EQ(o.wiersze[k], p.wiersze[k]) << "row " << k + 1;
+        EXPECT_EQ(o.werdykt, p.werdykt);
+    }
+}
+
+TEST(CertificateVerdictRows, UndeterminedRowsAreNamedWhenNoneFails) {
+    czujnikRecord c = wymagajacy();
+    // Only the hysteresis and the full-range error in force.
+    c.czekboksy = q("11000000000");
+    const TParametry parametry{q("-"), q("-"), q("-"), q("-"), q("-")};
+    const reports::LiczbyBudzetu guarded = *reports::liczbyBudzetu(BudzetNiepewnosci{});
+    reports::OcenaSwiadectwa o = reports::ocenaSwiadectwa(c, {7, 9, 0, 0, 0, 0}, parametry, guarded);
+    EXPECT_EQ(o.werdykt, reports::OcenaSwiadectwa::Werdykt::Nieokreslony);
+    EXPECT_EQ(o.nieokreslone, QStringList{q("Błąd w pełnym zakresie pomiarowym")});
+    EXPECT_EQ(o.wiersze[2], Spelnienie::NieDotyczy);
+    o = reports::ocenaSwiadectwa(c, {7, 7, 0, 0, 0, 0}, parametry, guarded);
+    EXPECT_EQ(o.werdykt, reports::OcenaSwiadectwa::Werdykt::Spelnia);
+    // A requirement in force that is no number cannot be judged either.
+    c.histereza = q("1x");
+    o = reports::ocenaSwiadectwa(c, {7, 7, 0, 0, 0, 0}, parametry, guarded);
+    EXPECT_EQ(o.werdykt, reports::OcenaSwiadectwa::Werdykt::Nieokreslony);
+    EXPECT_EQ(o.nieokreslone, QStringList{q("Histereza pomiarowa")});
+}
+
+TEST(CertificateFields, EachFieldFilledAndAnEmptyOnePrintsDots) {
+    reports::DaneSwiadectwa d;
+    d.temperatura = q("20,1");
+    d.zglaszajacy = q("Zakład Łódź\nul. Długa 1");
+    d.wzorzecNr = q("G-17");
+    reports::OcenaSwiadectwa o;
+    o.jednostka = q("mm");
+    o.regula = Regula::ZPasmem;
+    o.niepewnosc = reports::SkladoweNiepewnosci{};
+    o.niepewnosc->rozszerzonaDziesiate = 22;
+    EXPECT_EQ(reports::wypelnijPola(
+                  q("T: {temperatura} °C, RH: {wilgotnosc} %; {zglaszajacy}; {wzorzec}; U = {U}, k = {k}"), d, o),
+              q("T: 20,1 °C, RH: ........ %; Zakład Łódź\nul. Długa 1; nr fabr. G-17, świadectwo wzorcowania nr "
+                "........; U = 2,2 µm, k = 2"));
+    o.jednostka = q("cal");
+    o.niepewnosc.reset();
+    EXPECT_EQ(reports::wypelnijPola(q("{U} {regula} {nieznane}"), reports::DaneSwiadectwa{}, o),
+              q("........ ") + reports::opisReguly(Regula::ZPasmem) + q(" {nieznane}"));
+}
+
+TEST(BudgetFile, BytesAsTheLabExpectsThemAndBack) {
+    const QByteArray plik =
+        "[Budzet niepewnosci]\r\n"
+        "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;"
+        "Roznica_wspolczynnikow_1e-6_K;Regula;\r\n"
+        "1,0;2;0,2;0,5;1,0;1;\r\n";
+    EXPECT_EQ(reports::formatujBudzet(BudzetNiepewnosci{}), plik);
+    BudzetNiepewnosci b = budzet("9", "9", "9", "9", "9", "0");
+    ASSERT_EQ(reports::parsujBudzet(plik, b), OdczytBudzetu::Wczytano);
+    EXPECT_EQ(b, BudzetNiepewnosci{});
+    // As another tool may write it: LF only, its own column titles.
+    const BudzetNiepewnosci inny = budzet("0,8", "2,1", "0,1", "1", "11,5", "0");
+    ASSERT_EQ(reports::parsujBudzet("[Budzet niepewnosci]\nU;k;r;dt;da;reg;\n0,8;2,1;0,1;1;11,5;0;\n", b),
+              OdczytBudzetu::Wczytano);
+    EXPECT_EQ(b, inny);
+    ASSERT_EQ(reports::parsujBudzet(reports::formatujBudzet(inny), b), OdczytBudzetu::Wczytano);
+    EXPECT_EQ(b, inny);
+
+    QFile wysylany(QStringLiteral(TARVENA_DATA "/niepewn.tvr"));
+    ASSERT_TRUE(wysylany.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wysylany.readAll(), plik);
+}
+
+TEST(BudgetFile, ADamagedFileIsRefusedWhole) {
+    const char* const zle[] = {
+        "[Budzet niepewnosci ]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n",       // header
+        "[Budzet niepewnosci]\r\nk;\r\n",                                // no data line
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;\r\n",          // five fields
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;0;\r\n",      // seven
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1\r\n",         // no ";" after the last
+        "[Budzet niepewnosci]\r\nk;\r\n1.0;2;0,2;0,5;1,0;1;\r\n",        // a decimal point
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;0;0,2;0,5;1,0;1;\r\n",        // k = 0 would divide by zero
+        "[Budzet niepewnosci]\r\nk;\r\n-1,0;2;0,2;0,5;1,0;1;\r\n",       // negative
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;2;\r\n",        // no such rule
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n1;\r\n",  // a second line
+    };
+    for (const char* z : zle) {
+        BudzetNiepewnosci b = budzet("9", "9", "9", "9", "9", "0");
+        EXPECT_EQ(reports::parsujBudzet(QByteArray(z), b), OdczytBudzetu::ZlyFormat) << z;
+        EXPECT_EQ(b, budzet("9", "9", "9", "9", "9", "0")) << z;
+    }
+}
+
+}  // namespace
