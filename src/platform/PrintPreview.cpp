@@ -251,13 +251,19 @@ public:
         add(QStringLiteral("Szerokość strony"), QKeySequence(), [this] { view_->fitToWidth(); });
         add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { view_->zoomIn(); });
         add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { view_->zoomOut(); });
-        tools->addSeparator();
-        add(QStringLiteral("Pierwsza"), QKeySequence(), [this] { view_->setCurrentPage(1); });
-        add(QStringLiteral("Poprzednia"), QKeySequence(Qt::Key_PageUp),
-            [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-        add(QStringLiteral("Następna"), QKeySequence(Qt::Key_PageDown),
-            [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-        add(QStringLiteral("Ostatnia"), QKeySequence(), [this] { view_->setCurrentPage(view_->pageCount()); });
+        const QList<QAction*> strony = {
+            tools->addSeparator(),
+            add(QStringLiteral("Pierwsza"), QKeySequence(), [this] { view_->setCurrentPage(1); }),
+            add(QStringLiteral("Poprzednia"), QKeySequence(Qt::Key_PageUp),
+                [this] { view_->setCurrentPage(view_->currentPage() - 1); }),
+            add(QStringLiteral("Następna"), QKeySequence(Qt::Key_PageDown),
+                [this] { view_->setCurrentPage(view_->currentPage() + 1); }),
+            add(QStringLiteral("Ostatnia"), QKeySequence(), [this] { view_->setCurrentPage(view_->pageCount()); })};
+        // A one-page document has nowhere to go: its toolbar keeps the room
+        // for the commands of its own, which would otherwise hide behind the
+        // toolbar's overflow on a narrow screen.
+        if (base_.pageCount <= 1)
+            for (QAction* a : strony) a->setVisible(false);
         tools->addSeparator();
         add(QStringLiteral("Ustawienia drukarki"), QKeySequence(), [this] {
             QPageSetupDialog setup(&sharedPrinter(), this);
