@@ -2,6 +2,7 @@
 // poppler, the chart's series, the organisation header of zmienne.tvr, and
 // the return from the preview.
 
+#include "acquisition/PlikUstawien.h"
 #include "platform/Errors.h"
 #include "platform/Grids.h"
 #include "platform/PrintPreview.h"
@@ -1140,6 +1141,12 @@ TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
     dane.write("sprawdze.tvr", baza(1) +
                                    "\r\n0;R/9/2026;02.02.2026;Jan Kos;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;"
                                    "7;-3;15;0;10;5;");
+    plikiGlowicy::UstawieniaGlowicy glowica;
+    glowica.nrFabryczny = q("GM-7");
+    glowica.nrSwiadectwa = q("123/2026");
+    glowica.port = q("1");
+    glowica.predkosc = q("9600");
+    dane.write("ustawien.tvr", plikiGlowicy::formatujUstawienia(glowica));
     ZniszczOkna();
     UtworzOkna();
     pokaz();
@@ -1149,13 +1156,13 @@ TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
     const platform::PrintDocument d = okna.previews[0];
 
     okna.onNextModal([](QDialog&) {
-        // A check without data: the reference the head's settings name would stand here.
+        // A check without data: nothing typed yet, the head of the settings as the reference.
         EXPECT_TRUE(Form11->Edit1->text().isEmpty());
+        EXPECT_EQ(Form11->Edit3->text(), q("GM-7"));
+        EXPECT_EQ(Form11->Edit4->text(), q("123/2026"));
         Form11->Edit1->setText(q("20,5"));
         Form11->Edit2->setText(q("45"));
         Form11->Memo1->setPlainText(q("Zakład Mechaniczny; Łódź\nul. Długa 1"));
-        Form11->Edit3->setText(q("GM-7"));
-        Form11->Edit4->setText(q("123/2026"));
         EXPECT_FALSE(Form11->CheckBox1->isVisible());
         Form11->Button1->click();
         return platform::mrNone;
