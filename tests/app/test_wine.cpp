@@ -5,7 +5,8 @@
 // saved as PDF through the preview's own command and the system's save dialog.
 // Runs when TARVENA_WINDOWS_DIST names the Windows program's folder and
 // WINEPREFIX its Wine prefix, as tools/build-windows.sh --test sets them;
-// skipped otherwise. With TARVENA_WINE_ZRZUTY naming a folder, screenshots of
+// skipped otherwise. A second start on the same data ends at once, writing
+// nothing. With TARVENA_WINE_ZRZUTY naming a folder, screenshots of
 // the windows go there.
 
 #include "support/Desktop.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -305,3 +307,38 @@ TEST_F(Wine, TheReportOfTheCheckOnShowIsSavedAsPdfAndReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of the folder but the program's own, with its bytes.
+QMap<QString, QByteArray> plikiDanych(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.tvr")}, QDir::Files))
+        out[f.fileName()] = czytaj(f.filePath());
+    return out;
+}
+
+}  // namespace
+
+// The one-copy lock holds on Windows too: a second start on the same data
+// says so and ends without writing anything.
+TEST_F(Wine, ASecondCopyOnTheSameDataSaysSoAndWritesNothing) {
+    const QMap<QString, QByteArray> przed = plikiDanych(folder.path());
+    QProcess drugi;
+    drugi.setProcessEnvironment(wine.processEnvironment());
+    drugi.setWorkingDirectory(folder.path());
+    drugi.setProcessChannelMode(QProcess::MergedChannels);
+    drugi.start(QStringLiteral("wine"), {QStringLiteral("tarvena.exe")});
+    ASSERT_TRUE(drugi.waitForStarted(10000));
+    const QString komunikat = pulpit->waitForWindow(QStringLiteral("^Tarvena$"), 60000);
+    ASSERT_FALSE(komunikat.isEmpty()) << "the second copy said nothing";
+    zrzut("druga-kopia");
+    EXPECT_EQ(pulpit->windows(QStringLiteral("^Tarvena ")).size(), 1);  // no second main window
+    ustal();
+    ASSERT_TRUE(pulpit->key(komunikat, QStringLiteral("Return")));
+    ASSERT_TRUE(drugi.waitForFinished(20000));
+    EXPECT_EQ(drugi.exitCode(), 1);
+    EXPECT_EQ(plikiDanych(folder.path()), przed);
+    EXPECT_EQ(wine.state(), QProcess::Running);
+    zakonczProgram();
+}
