@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "register/Unit2.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
 #include "reports/Unit6.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
@@ -69,6 +71,8 @@ TEST_F(DialogClose, ClosingEachDialogsWindowEndsItAsItsCancelButtonDoes) {
         {"the parameters dialog", Form5, Form5->Button2, platform::mrCancel},
         {"the results dialog", Form6, Form6->Button1, platform::mrCancel},
         {"the certificate texts", Form8, Form8->Button2, platform::mrCancel},
+        {"the uncertainty budget", Form10, Form10->Button2, platform::mrCancel},
+        {"the certificate data", Form11, Form11->Button2, platform::mrCancel},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);
