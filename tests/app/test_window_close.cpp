@@ -39,8 +39,10 @@ constexpr Punkt kDrukujRaport{575, 244};        // Button5
 constexpr Punkt kPrzyciskUstawien{723, 244};    // Button6
 constexpr Punkt kDystrybutor{568, 517};         // Button7
 constexpr Punkt kPierwszeSprawdzenie{60, 194};  // ListView2's first row, under its header
-// "Treść świadectwa…" on the print preview's toolbar, the preview filling the screen.
-constexpr Punkt kTrescSwiadectwa{1024, 12};
+// The certificate's commands on the print preview's toolbar, the preview filling the screen.
+constexpr Punkt kTrescSwiadectwa{763, 12};
+constexpr Punkt kBudzetNiepewnosci{881, 12};
+constexpr Punkt kDaneSwiadectwa{1000, 12};
 const QString kPodglad = QStringLiteral("Świadectwo wzorcowania");
 
 class WindowClose : public ::testing::Test {
@@ -193,6 +195,28 @@ TEST_F(WindowClose, EveryDialogClosedChangesNoFile) {
              ASSERT_TRUE(pulpit.click(podglad, kTrescSwiadectwa.x, kTrescSwiadectwa.y));
          },
          "Treść świadectwa", "swiadect.tvr",
+         [&] {
+             EXPECT_TRUE(pulpit.closeAndWaitUntilGone(okno(kPodglad), QLatin1Char('^') + kPodglad + QLatin1Char('$')));
+         }},
+        {"the uncertainty budget, from the print preview",
+         [&] {
+             wybierzSprawdzenie();
+             kliknij(kDrukujRaport);
+             const QString podglad = okno(kPodglad);
+             ASSERT_TRUE(pulpit.click(podglad, kBudzetNiepewnosci.x, kBudzetNiepewnosci.y));
+         },
+         "Budżet niepewności", "niepewn.tvr",
+         [&] {
+             EXPECT_TRUE(pulpit.closeAndWaitUntilGone(okno(kPodglad), QLatin1Char('^') + kPodglad + QLatin1Char('$')));
+         }},
+        {"the certificate data, from the print preview",
+         [&] {
+             wybierzSprawdzenie();
+             kliknij(kDrukujRaport);
+             const QString podglad = okno(kPodglad);
+             ASSERT_TRUE(pulpit.click(podglad, kDaneSwiadectwa.x, kDaneSwiadectwa.y));
+         },
+         "Dane świadectwa", "danesw.tvr",
          [&] {
              EXPECT_TRUE(pulpit.closeAndWaitUntilGone(okno(kPodglad), QLatin1Char('^') + kPodglad + QLatin1Char('$')));
          }},
