@@ -137,7 +137,7 @@ export WINEPREFIX=$CACHE/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 RUN=$OUT/test-run
 rm -rf "$RUN"
 cp -r "$DIST" "$RUN"
-cp "$OUT/tarvena/test_pliki_windows.exe" "$RUN/"
+cp "$OUT/tarvena/test_pliki_windows.exe" "$OUT/tarvena/przerwany_zapis.exe" "$RUN/"
 say "preparing Wine"
 wineboot -u >/dev/null 2>&1 || true
 wineserver -w || true
@@ -156,6 +156,7 @@ if [ ! -x "$LINUX_BUILD/tests/app/test_wine" ]; then
 fi
 # Wine gives a window its focus some time after it shows, and keys sent to it
 # sooner are lost: a failed run is tried once more, and both are shown.
+export TARVENA_WINDOWS_PRZERWANY=$RUN/przerwany_zapis.exe
 if ! RESULT=$(TARVENA_WINDOWS_DIST=$DIST "$LINUX_BUILD/tests/app/test_wine" 2>&1); then
     echo "$RESULT"
     say "the desktop test failed; once more"

@@ -20,8 +20,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -341,4 +343,95 @@ TEST_F(Wine, ASecondCopyOnTheSameDataSaysSoAndWritesNothing) {
     EXPECT_EQ(plikiDanych(folder.path()), przed);
     EXPECT_EQ(wine.state(), QProcess::Running);
     zakonczProgram();
+}
+
+// A crash in the middle of a long write, on Windows: the writer, a Windows
+// process under Wine, is killed at random instants; the next start's
+// recovery, Windows code too, leaves each file as it was before or as the
+// write made it, whole, with nothing beside it. Runs when
+// TARVENA_WINDOWS_PRZERWANY names the Windows writer and WINEPREFIX its prefix.
+TEST(WineCrash, AKilledAppendOrExportIsTakenBackWholeByTheNextStart) {
+    const QString pisarz = qEnvironmentVariable("TARVENA_WINDOWS_PRZERWANY");
+    if (pisarz.isEmpty() || qEnvironmentVariable("WINEPREFIX").isEmpty())
+        GTEST_SKIP() << "no Windows writer to try (TARVENA_WINDOWS_PRZERWANY, WINEPREFIX)";
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    srodowisko.remove(QStringLiteral("DISPLAY"));
+    const auto uruchom = [&](QProcess& p, const QStringList& argumenty) {
+        p.setProcessEnvironment(srodowisko);
+        p.setWorkingDirectory(QFileInfo(pisarz).path());
+        p.start(QStringLiteral("wine"), QStringList{QFileInfo(pisarz).fileName()} + argumenty);
+    };
+    const struct {
+        const char* co;
+        const char* plik;
+        QByteArray przed;  // "-": no file
+    } zapisy[] = {
+        {"dopisz", "sprawdze.tvr",
+         "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+         "Wyniki...;"},
+        {"eksport", "tabela.csv", "Nr dokumentu sprawdzenia: D-0\r\n"},
+        {"eksport", "nowa.csv", "-"},
+    };
+    for (const auto& z : zapisy) {
+        SCOPED_TRACE(z.plik);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString plik = dir.filePath(QLatin1String(z.plik));
+        const QStringList argumenty =
+            QByteArray(z.co) == "dopisz"
+                ? QStringList{QStringLiteral("dopisz"), sciezkaWine(dir.path()), QStringLiteral("1000000")}
+                : QStringList{QStringLiteral("eksport"), sciezkaWine(dir.path()), sciezkaWine(plik),
+                              QStringLiteral("1000000")};
+        const auto przygotuj = [&] {
+            for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
+            if (z.przed != "-") ASSERT_TRUE(zapisz(plik, z.przed));
+        };
+        const auto stan = [&] { return QFileInfo::exists(plik) ? czytaj(plik) : QByteArray("-"); };
+        // The note of the append is there while its bytes go in: the write
+        // itself is a short part of a run that starts Wine.
+        const QString notatka = dir.filePath(QStringLiteral("dopisanie.tvr"));
+        const auto czekajNaZapis = [&](QProcess& p) {
+            while (p.state() == QProcess::Running && !QFileInfo::exists(notatka)) QThread::usleep(500);
+        };
+        // One write to its end: the version a completed write leaves, and how long its bytes take.
+        przygotuj();
+        QProcess proces;
+        uruchom(proces, argumenty);
+        ASSERT_TRUE(proces.waitForStarted());
+        czekajNaZapis(proces);
+        QElapsedTimer zegar;
+        zegar.start();
+        ASSERT_TRUE(proces.waitForFinished(120000));
+        ASSERT_EQ(proces.exitCode(), 0) << proces.readAll().toStdString();
+        const qint64 trwa = zegar.elapsed();
+        const QByteArray po = stan();
+        ASSERT_GT(po.size(), 2000000);
+
+        int przerwane = 0;
+        for (int proba = 0; proba < 20 && przerwane < 5; ++proba) {
+            przygotuj();
+            uruchom(proces, argumenty);
+            ASSERT_TRUE(proces.waitForStarted());
+            czekajNaZapis(proces);
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(trwa + 1)));
+            const bool wToku = proces.state() == QProcess::Running;
+            proces.kill();
+            proces.waitForFinished();
+            // Only a kill that found the write under way counts; the file says whether it did.
+            if (wToku && stan() != z.przed && stan() != po) ++przerwane;
+            // The next start, on Windows.
+            QProcess naprawa;
+            uruchom(naprawa, {QStringLiteral("napraw"), sciezkaWine(dir.path())});
+            ASSERT_TRUE(naprawa.waitForFinished(120000));
+            ASSERT_EQ(naprawa.exitCode(), 0) << naprawa.readAll().toStdString();
+            const QByteArray teraz = stan();
+            EXPECT_TRUE(teraz == z.przed || teraz == po)
+                << "after a kill at try " << proba << ": " << teraz.size() << " bytes";
+            QStringList zostalo = QDir(dir.path()).entryList(QDir::Files);
+            zostalo.removeAll(QLatin1String(z.plik));
+            EXPECT_TRUE(zostalo.isEmpty()) << zostalo.join(' ').toStdString();
+        }
+        EXPECT_GT(przerwane, 0) << "no kill landed in the middle of a write";
+    }
 }

@@ -2,10 +2,12 @@
 // appended to the check database, or a large block exported to a CSV file.
 //   przerwany_zapis dopisz <data folder> <points>
 //   przerwany_zapis eksport <data folder> <csv file> <points>
+//   przerwany_zapis napraw <data folder>   (the next start's recovery)
 // Exits 0 when the write completed, 1 when it failed, 2 on wrong arguments.
 
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "reports/EksportCsv.h"
 
@@ -47,5 +49,7 @@ int main(int argc, char** argv) {
         const QByteArray blok = reports::bajtyBloku(reports::linieBloku("D-1", "0,001", seria(a[4].toInt()), ';'));
         return reports::dopiszBlok(a[3], blok) ? 0 : 1;
     }
+    if (a.size() == 3 && a[1] == "napraw")
+        return platform::finishInterruptedAppend(a[2]) && platform::finishInterruptedReplacement(a[2]) ? 0 : 1;
     return 2;
 }
