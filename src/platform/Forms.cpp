@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Look.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,18 @@ QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool 
     f->setFrameShadow(sunken ? QFrame::Sunken : QFrame::Plain);
     f->setGeometry(geometry);
     return f;
+}
+
+std::pair<QPushButton*, QPushButton*> makeSaveCancelButtons(QDialog* dialog, int centreX, int y,
+                                                            std::function<void()> save) {
+    auto* zapisz = new QPushButton(QStringLiteral("&Zapisz"), dialog);
+    zapisz->setGeometry(centreX - 84, y, 75, 25);
+    zapisz->setDefault(true);
+    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), dialog);
+    anuluj->setGeometry(centreX + 9, y, 75, 25);
+    QObject::connect(zapisz, &QPushButton::clicked, dialog, guarded(std::move(save)));
+    QObject::connect(anuluj, &QPushButton::clicked, dialog, [dialog] { dialog->done(mrCancel); });
+    return {zapisz, anuluj};
 }
 
 void setFixedClientSize(QWidget* form, int width, int height) { form->setFixedSize(width, height); }

@@ -27,6 +27,12 @@ QLabel* makeHeading(QWidget* parent, const char* name, const QString& text, int 
 // A button of a dialog that only a click presses: neither the default nor
 // the automatic default, so Enter belongs to the field; with the hand cursor.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// The "&Zapisz" (default) and "&Anuluj" buttons of a dialog that saves what
+// it edits, side by side about `centreX`, their tops at `y`: "Zapisz" runs
+// `save` (guarded: an error is shown, never thrown out of the click), and
+// "Anuluj" ends the dialog with mrCancel.
+std::pair<QPushButton*, QPushButton*> makeSaveCancelButtons(QDialog* dialog, int centreX, int y,
+                                                            std::function<void()> save);
 // A thin horizontal line of a form, plain or sunken like a bevel.
 QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken = false);
 // Fixed client size of a dialog with a border that cannot be resized.

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 platform::FormOnFirstUse<TForm10> Form10;
 
 namespace {
@@ -40,13 +42,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     ComboBox1->addItem(QStringLiteral("pasmo ochronne równe U (ISO 14253-1)"));
     ComboBox1->setGeometry(170, y, kSzerokosc - 170 - 8, 23);
     y += kWiersz + 4;
-    Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
-    Button1->setGeometry(kSzerokosc / 2 - 84, y, 75, 25);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setGeometry(kSzerokosc / 2 + 9, y, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    std::tie(Button1, Button2) = platform::makeSaveCancelButtons(this, kSzerokosc / 2, y, [this] { Button1Click(); });
     platform::setFixedClientSize(this, kSzerokosc, y + 33);
 }
 

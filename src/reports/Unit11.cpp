@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 platform::FormOnFirstUse<TForm11> Form11;
 
 namespace reports {
@@ -112,13 +114,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent) {
     CheckBox1->setGeometry(8, y, kSzerokosc - 16, 20);
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { PokazBudzet(); });
     y += 30;
-    Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
-    Button1->setGeometry(kSzerokosc / 2 - 84, y, 75, 25);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setGeometry(kSzerokosc / 2 + 9, y, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    std::tie(Button1, Button2) = platform::makeSaveCancelButtons(this, kSzerokosc / 2, y, [this] { Button1Click(); });
     platform::setFixedClientSize(this, kSzerokosc, y + 33);
 }
 

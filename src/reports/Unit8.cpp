@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 platform::FormOnFirstUse<TForm8> Form8;
 
 namespace {
@@ -57,13 +59,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
                       QStringLiteral("W miejscu %1 świadectwo poda niespełnione wymagania z wynikami; bez niego "
                                      "poda je w osobnym wierszu pod tekstem.")
                           .arg(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
-    Button1 = new QPushButton(QStringLiteral("&Zapisz"), this);
-    Button1->setGeometry(kSzerokosc / 2 - 84, y + 4, 75, 25);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setGeometry(kSzerokosc / 2 + 9, y + 4, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    std::tie(Button1, Button2) =
+        platform::makeSaveCancelButtons(this, kSzerokosc / 2, y + 4, [this] { Button1Click(); });
     platform::setFixedClientSize(this, kSzerokosc, y + 37);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Grids.h"
 #include "support/AppFixture.h"
+#include "support/CertificateData.h"
 #include "support/FaultyDisk.h"
 
 #include <QDir>
@@ -25,31 +26,13 @@ QByteArray rekord(int czujnik, const QByteArray& nr) {
     return QByteArray::number(czujnik) + ";" + nr + ";01.02.2026;Ewa;10;0;1;2;1;0;1;2;3;1;0;-;-;-;1;2;1;2;2;2;1;1;";
 }
 
-QByteArray baza(const QList<QByteArray>& rekordy) {
-    QByteArray out =
-        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
-        "Wyniki...;";
-    for (const QByteArray& r : rekordy) out += "\r\n" + r;
-    return out;
-}
+QByteArray baza(const QList<QByteArray>& rekordy) { return checkDatabase(rekordy); }
 
-// The certificate data of a check of the gauge `nr`, with a customer that
-// holds a ";" and a line end.
 QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
-    return nr + ";" + dokument +
-           ";01.02.2026;Ewa;20,1;45;Zak\xB3"
-           "ad\\s \xA3\xF3"
-           "d\\nul. 5;G-1;M-7;1,0;2;0,2;0,5;1,0;1;";
+    return certificateDataLine(nr, dokument, "01.02.2026;Ewa");
 }
 
-QByteArray daneSw(const QList<QByteArray>& linie) {
-    QByteArray out =
-        "[Dane swiadectw]\r\nNr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;"
-        "Zglaszajacy;Wzorzec_nr_fabr;Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;"
-        "Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;\r\n";
-    for (const QByteArray& l : linie) out += l + "\r\n";
-    return out;
-}
+QByteArray daneSw(const QList<QByteArray>& linie) { return certificateDataFile(linie); }
 
 class DeletingACheckWithItsData : public AppFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/TextFiles.h"
 #include "register/Unit2.h"
 #include "support/AppFixture.h"
+#include "support/CertificateData.h"
 #include "support/FaultyDisk.h"
 
 #include <QDir>
@@ -34,30 +35,13 @@ QByteArray sprawdzenie(int czujnik, const QByteArray& dokument) {
            ";12.01.2026;Anna Nowak;4;0;1;2;-1;1,1;0,2;0,3;2;1;3;2;2;2;1;1;";
 }
 
-QByteArray baza(const QList<QByteArray>& rekordy) {
-    QByteArray out =
-        "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
-        "Wyniki...;";
-    for (const QByteArray& r : rekordy) out += "\r\n" + r;
-    return out;
-}
+QByteArray baza(const QList<QByteArray>& rekordy) { return checkDatabase(rekordy); }
 
 QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
-    return nr + ";" + dokument +
-           ";12.01.2026;Anna Nowak;20,1;45;Zak\xB3"
-           "ad\\s \xA3\xF3"
-           "d\\nul. 5;G-1;M-7;"
-           "1,0;2;0,2;0,5;1,0;1;";
+    return certificateDataLine(nr, dokument, "12.01.2026;Anna Nowak");
 }
 
-QByteArray daneSw(const QList<QByteArray>& linie) {
-    QByteArray out =
-        "[Dane swiadectw]\r\nNr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;"
-        "Zglaszajacy;Wzorzec_nr_fabr;Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;"
-        "Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;\r\n";
-    for (const QByteArray& l : linie) out += l + "\r\n";
-    return out;
-}
+QByteArray daneSw(const QList<QByteArray>& linie) { return certificateDataFile(linie); }
 
 class GaugeWithCertificateData : public AppFixture {
 protected:
