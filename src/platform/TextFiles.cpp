@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -1039,10 +1040,16 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
     }
     // Without a marker, new versions never put in place and old ones already
     // replaced are both of no use.
-    const QStringList leftovers = dir.entryList({QStringLiteral("*.tvr") + QLatin1String(kScratchSuffix),
-                                                 QStringLiteral("*.tvr") + QLatin1String(kBackupSuffix)},
-                                                QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : leftovers) sysRemove(dir.filePath(name));
+    // Names compared by their ends: patterns would be compiled into regular
+    // expressions at every start, for a folder that mostly has no leftovers.
+    const QString scratch = QStringLiteral(".tvr") + QLatin1String(kScratchSuffix);
+    const QString backup = QStringLiteral(".tvr") + QLatin1String(kBackupSuffix);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(scratch, Qt::CaseInsensitive) || name.endsWith(backup, Qt::CaseInsensitive)) sysRemove(path);
+    }
     return true;
 }
 
