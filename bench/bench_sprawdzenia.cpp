@@ -21,6 +21,7 @@
 #include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "register/BazaCzujnikow.h"
+#include "reports/DaneSwiadectwa.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,13 +220,23 @@ std::vector<int> generuj(int rekordy, std::vector<czujnikRecord>& rejestr) {
 }
 
 // Deletes a gauge as the "Usuń czujnik" command does: both files prepared
-// whole, then put in place together.
+// whole, its certificate data looked for, then the files put in place together.
 void usunCzujnik(std::vector<czujnikRecord>& rejestr, int wiersz) {
     platform::AtomicWriter sprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
     if (!PrzygotujPrzepisanie(filtrUsunCzujnik(wiersz), sprawdzenia)) std::exit(4);
+    const QString nrEwidencyjny = rejestr[static_cast<size_t>(wiersz)].nrEwidencyjny;
     rejestr.erase(rejestr.begin() + wiersz);
     platform::AtomicWriter nowyRejestr(rejestr::sciezkaBazyCzujnikow(), platform::AtomicWriter::Checksummed::Yes);
     if (!rejestr::przygotujBazeCzujnikow(rejestr, nowyRejestr)) std::exit(4);
+    // The certificate data are looked up as the command does: the number is
+    // this gauge's alone, and the database has none (no danesw.tvr).
+    if (std::none_of(rejestr.begin(), rejestr.end(),
+                     [&](const czujnikRecord& c) { return c.nrEwidencyjny == nrEwidencyjny; })) {
+        std::vector<reports::DaneSwiadectwa> dane;
+        if (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), dane) !=
+            reports::OdczytDanychSwiadectw::BrakPliku)
+            std::exit(4);
+    }
     if (platform::replaceTogether({&sprawdzenia, &nowyRejestr}) != platform::Replacement::Done) std::exit(4);
 }
 

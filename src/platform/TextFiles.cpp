@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -303,9 +304,8 @@ struct SyncJob {
     bool synced = false;
 };
 
-// Syncs the files at once, each on a thread of its own but the first: the
-// system can then put them on disk together. The test disk is asked here, on
-// this thread, before any sync starts.
+// Syncs the files at once, so that the system can put them on disk together.
+// The test disk is asked here, on this thread, before any sync starts.
 void syncTogether(std::vector<SyncJob>& jobs) {
     std::vector<bool> allowedHere;
     for (const SyncJob& j : jobs) allowedHere.push_back(allowed(j.op, j.path));
@@ -317,10 +317,21 @@ void syncTogether(std::vector<SyncJob>& jobs) {
         // A file system that cannot sync a folder at all (some shares) has no more to give.
         jobs[i].synced = r == 0 || (jobs[i].op == DiskForTest::Op::SyncFolder && (errno == EINVAL || errno == ENOTSUP));
     };
+#ifdef __linux__
+    // Every file's bytes set on their way to disk first; the syncs one after
+    // another then wait for writes already under way, and cost less than a
+    // thread for each.
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (allowedHere[i] && jobs[i].op == DiskForTest::Op::Sync)
+            ::sync_file_range(jobs[i].fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (size_t i = 0; i < jobs.size(); ++i) run(i);
+#else
+    // Each on a thread of its own but the first.
     std::vector<std::thread> others;
     for (size_t i = 1; i < jobs.size(); ++i) others.emplace_back(run, i);
     if (!jobs.empty()) run(0);
     for (std::thread& t : others) t.join();
+#endif
 }
 
 QString dataFolderPath() { return QDir(dataFolder()).absolutePath(); }
@@ -1029,10 +1040,16 @@ bool finishInterruptedReplacement(const QString& folder, QString* failedPath) {
     }
     // Without a marker, new versions never put in place and old ones already
     // replaced are both of no use.
-    const QStringList leftovers = dir.entryList({QStringLiteral("*.tvr") + QLatin1String(kScratchSuffix),
-                                                 QStringLiteral("*.tvr") + QLatin1String(kBackupSuffix)},
-                                                QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : leftovers) sysRemove(dir.filePath(name));
+    // Names compared by their ends: patterns would be compiled into regular
+    // expressions at every start, for a folder that mostly has no leftovers.
+    const QString scratch = QStringLiteral(".tvr") + QLatin1String(kScratchSuffix);
+    const QString backup = QStringLiteral(".tvr") + QLatin1String(kBackupSuffix);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(scratch, Qt::CaseInsensitive) || name.endsWith(backup, Qt::CaseInsensitive)) sysRemove(path);
+    }
     return true;
 }
 

@@ -57,11 +57,39 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
     out += kKolumnyCzujnikow;
     out += platform::kLineEnd;
     for (size_t i = 0; i < czujniki.size(); ++i) {
+        const czujnikRecord& c = czujniki[i];
+        // A line of plain ASCII, as nearly every gauge's is, is copied
+        // character by character into room made once: field by field the
+        // appends would cost more than writing the file.
+        const qsizetype poczatek = out.size();
+        qsizetype najwyzej = 24 + 2;
+        for (const PoleCzujnika& p : kPolaCzujnika) najwyzej += (c.*p.pole).size() + 1;
+        out.resize(poczatek + najwyzej);
+        char* d = out.data() + poczatek;
+        d = std::to_chars(d, d + 24, i).ptr;
+        *d++ = ';';
+        char16_t znaki = 0;  // every character OR-ed: 0x80 or more once any is not ASCII
+        for (const PoleCzujnika& p : kPolaCzujnika) {
+            const QString& tekst = c.*p.pole;
+            const char16_t* z = reinterpret_cast<const char16_t*>(tekst.constData());
+            for (qsizetype k = 0, n = tekst.size(); k < n; ++k) {
+                znaki |= z[k];
+                *d++ = static_cast<char>(z[k]);
+            }
+            *d++ = ';';
+        }
+        if (znaki < 0x80) {
+            if (i + 1 < czujniki.size()) *d++ = '\r', *d++ = '\n';
+            out.resize(d - out.constData());
+            continue;
+        }
+        // Letters of the code page, or a text it lacks: the line again, each field converted.
+        out.resize(poczatek);
         char numer[24];
         out.append(numer, std::to_chars(numer, numer + sizeof numer, i).ptr - numer);
         out += ';';
         for (const PoleCzujnika& p : kPolaCzujnika) {
-            platform::appendCp1250(out, czujniki[i].*p.pole);
+            platform::appendCp1250(out, c.*p.pole);
             out += ';';
         }
         if (i + 1 < czujniki.size()) out += platform::kLineEnd;

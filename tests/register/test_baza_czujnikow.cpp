@@ -37,6 +37,17 @@ TEST(BazaCzujnikow, TwoGaugesAreFourLinesNumberedFromZeroWithoutAFinalLineEnd) {
     EXPECT_TRUE(kNaglowki.contains("Dzia\xB3ka_elementarna"));
 }
 
+TEST(BazaCzujnikow, LettersOfTheCodePageOrOutsideItChangeOnlyTheirOwnLine) {
+    // Plain lines are copied as they are, the others converted field by
+    // field; a line between them, or last, is the same either way.
+    const QString obcy = QStringLiteral("Zak\u0142ad \u0141\u00F3d\u017A \u4E2D");
+    const QByteArray bajty = formatujBazeCzujnikow(
+        {czujnik("A-1"), czujnik("B-2", obcy), czujnik("C-3"), czujnik("D-4", QStringLiteral("\u0141"))});
+    const QByteArray reszta = ";mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+    EXPECT_EQ(bajty, kNaglowki + "0;A-1;Fabryka" + reszta + "\r\n1;B-2;Zak\xB3" + "ad \xA3\xF3" + "d\x9F ?" + reszta +
+                         "\r\n2;C-3;Fabryka" + reszta + "\r\n3;D-4;\xA3" + reszta);
+}
+
 TEST(BazaCzujnikow, EachFieldKeepsItsPlaceInTheLineBothWays) {
     TempDataFolder dane;
     const czujnikRecord c = gaugeWithDistinctFields();
