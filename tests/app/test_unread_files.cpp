@@ -7,6 +7,7 @@
 #include "platform/TextFiles.h"
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
+#include "reports/Unit10.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
@@ -111,6 +112,20 @@ TEST_P(UnreadFiles, TheCertificateTextsAreNeverReplacedByTheSamples) {
     Form8->Edytuj();
     EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku swiadect.tvr", odmowa("swiadect.tvr")}));
     EXPECT_EQ(stan("swiadect.tvr", tresc), oczekiwany());
+}
+
+TEST_P(UnreadFiles, TheBudgetIsNeverReplacedByTheShippedOne) {
+    const QByteArray tresc = "[Budzet niepewnosci]\r\nk;\r\n0,6;2;0,1;0,5;1,0;0;\r\n";
+    uszkodz("niepewn.tvr", tresc);
+    okna.onNextModal([](QDialog&) {
+        Form10->Button1->click();  // "Zapisz"
+        EXPECT_TRUE(platform::runningModally(*Form10));
+        Form10->Button2->click();
+        return platform::mrNone;
+    });
+    Form10->Edytuj();
+    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku niepewn.tvr", odmowa("niepewn.tvr")}));
+    EXPECT_EQ(stan("niepewn.tvr", tresc), oczekiwany());
 }
 
 INSTANTIATE_TEST_SUITE_P(Szkody, UnreadFiles, ::testing::Values(Szkoda::BladOdczytu, Szkoda::Potok),
