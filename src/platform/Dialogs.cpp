@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/PrintPreview.h"
+#include "platform/TextFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -122,6 +123,19 @@ void ShowUnreadFileKept(const QString& fileName) {
     ShowMessage(QStringLiteral("Nie udało się odczytać pliku %1, więc program go nie zmieni, aby nie utracić "
                                "zapisanych w nim danych. Sprawdź plik (uprawnienia, dysk) i uruchom program ponownie.")
                     .arg(fileName));
+}
+
+Replacement replaceTogetherOrSay(const std::vector<AtomicWriter*>& files) {
+    QString failed;
+    const Replacement replacement = replaceTogether(files, &failed);
+    if (replacement == Replacement::Failed)
+        ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(failed).fileName());
+    return replacement;
+}
+
+void ShowReplacementNoteLeft(const QString& done) {
+    ShowMessage(done + QStringLiteral(", ale nie można usunąć pliku zamiana.tvr. Do ponownego uruchomienia "
+                                      "programu żaden plik danych nie zostanie zmieniony."));
 }
 
 bool AskYesNo(const QString& text, const QString& title) {

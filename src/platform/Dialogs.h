@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -72,6 +73,15 @@ void ShowWarning(const QString& text);
 // A data file that is there but could not be read is never rewritten from
 // what was (not) read: the command that would rewrite it says so and stops.
 void ShowUnreadFileKept(const QString& fileName);
+
+class AtomicWriter;
+enum class Replacement;
+// Puts prepared files in place together (replaceTogether); when that fails,
+// says which file could not be ("Nie można otworzyć pliku ...").
+Replacement replaceTogetherOrSay(const std::vector<AtomicWriter*>& files);
+// After a replacement whose note could not be removed: `done` ("Czujnik
+// został usunięty"), then why no data file is written until the next start.
+void ShowReplacementNoteLeft(const QString& done);
 // A Yes/No question; true when the answer is Yes.
 bool AskYesNo(const QString& text, const QString& title);
 

@@ -596,6 +596,16 @@ bool AtomicWriter::commit() {
 
 bool isMissing(const QString& path) { return missingEntry(path); }
 
+WholeFile readWholeFile(const QString& path, QByteArray& bytes) {
+    LineReader file;
+    if (!file.open(path)) return file.missing() ? WholeFile::Missing : WholeFile::Unreadable;
+    QByteArray read, line;
+    while (file.readLine(line)) read += line + '\n';
+    if (file.failed()) return WholeFile::Unreadable;
+    bytes = read;
+    return WholeFile::Read;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicWriter writer(path);
     return writer.open() && writer.write(bytes) && writer.commit();

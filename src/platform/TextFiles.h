@@ -135,6 +135,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 // is offline, is not missing.
 bool isMissing(const QString& path);
 
+// A small data file read whole: its lines, each without its CR LF or LF,
+// every one followed by LF. Missing and Unreadable as LineReader tells them;
+// `bytes` is set only when Read.
+enum class WholeFile { Read, Missing, Unreadable };
+WholeFile readWholeFile(const QString& path, QByteArray& bytes);
+
 // Appends bytes at the end of an existing file (or of a new one, with
 // createIfMissing) and syncs them. When any byte cannot be written, the file
 // is cut back to its old length (and checked to be so): the bytes are then

@@ -12,7 +12,6 @@
 #include "reports/DaneSwiadectwa.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -117,17 +116,9 @@ void TForm1::Button9Click() {
     if (!PrzygotujPrzepisanie(filtr, noweSprawdzenia)) return;
     platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
     if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
-    QString nieudany;
-    const platform::Replacement zamiana = platform::replaceTogether({&noweSprawdzenia, &noweDane}, &nieudany);
-    if (zamiana == platform::Replacement::Failed) {
-        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
-        return;
-    }
+    const platform::Replacement zamiana = platform::replaceTogetherOrSay({&noweSprawdzenia, &noweDane});
+    if (zamiana == platform::Replacement::Failed) return;
     ListView2->removeRow(sprawdzenie);
-    // Both files are replaced, but the note of the replacement stays: the next
-    // start checks it, and till then nothing may be written beside it.
     if (zamiana == platform::Replacement::MarkerLeft)
-        platform::ShowMessage(
-            QStringLiteral("Sprawdzenie zostało usunięte, ale nie można usunąć pliku zamiana.tvr. Do ponownego "
-                           "uruchomienia programu żaden plik danych nie zostanie zmieniony."));
+        platform::ShowReplacementNoteLeft(QStringLiteral("Sprawdzenie zostało usunięte"));
 }

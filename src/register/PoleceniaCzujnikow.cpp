@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -46,22 +45,6 @@ bool daneCzujnikaDoZmiany(const QString& nrEwidencyjny, const std::vector<czujni
     return true;
 }
 
-// Puts the prepared files in place together; a failure has been shown.
-platform::Replacement zamienRazem(const std::vector<platform::AtomicWriter*>& pliki) {
-    QString nieudany;
-    const platform::Replacement zamiana = platform::replaceTogether(pliki, &nieudany);
-    if (zamiana == platform::Replacement::Failed)
-        platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QFileInfo(nieudany).fileName());
-    return zamiana;
-}
-
-// Every file is replaced, but the note of the replacement stays: the next
-// start checks it, and till then nothing may be written beside it.
-void notaZostala(const QString& coZrobiono) {
-    platform::ShowMessage(coZrobiono +
-                          QStringLiteral(", ale nie można usunąć pliku zamiana.tvr. Do ponownego uruchomienia "
-                                         "programu żaden plik danych nie zostanie zmieniony."));
-}
 }  // namespace
 
 void TForm1::Button1Click() {
@@ -111,10 +94,11 @@ void TForm1::Button2Click() {
     if (!rejestr::przygotujBazeCzujnikow(wszystkie, nowyRejestr)) return;
     platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
     if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
-    const platform::Replacement zamiana = zamienRazem({&nowyRejestr, &noweDane});
+    const platform::Replacement zamiana = platform::replaceTogetherOrSay({&nowyRejestr, &noweDane});
     if (zamiana == platform::Replacement::Failed) return;
     poZapisieRejestru(wszystkie);
-    if (zamiana == platform::Replacement::MarkerLeft) notaZostala(QStringLiteral("Czujnik został zapisany"));
+    if (zamiana == platform::Replacement::MarkerLeft)
+        platform::ShowReplacementNoteLeft(QStringLiteral("Czujnik został zapisany"));
 }
 
 void TForm1::Button3Click() {
@@ -144,10 +128,11 @@ void TForm1::Button3Click() {
         if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
         pliki.push_back(&noweDane);
     }
-    const platform::Replacement zamiana = zamienRazem(pliki);
+    const platform::Replacement zamiana = platform::replaceTogetherOrSay(pliki);
     if (zamiana == platform::Replacement::Failed) return;
     ListView1->removeRow(wiersz);
     poZapisieRejestru(pozostale);
     ListView2->clearRows();
-    if (zamiana == platform::Replacement::MarkerLeft) notaZostala(QStringLiteral("Czujnik został usunięty"));
+    if (zamiana == platform::Replacement::MarkerLeft)
+        platform::ShowReplacementNoteLeft(QStringLiteral("Czujnik został usunięty"));
 }

@@ -105,12 +105,15 @@ OdczytDanychSwiadectw parsujDaneSwiadectw(const QByteArray& plik, std::vector<Da
 }
 
 OdczytDanychSwiadectw czytajDaneSwiadectw(const QString& sciezka, std::vector<DaneSwiadectwa>& linie) {
-    platform::LineReader plik;
-    if (!plik.open(sciezka))
-        return plik.missing() ? OdczytDanychSwiadectw::BrakPliku : OdczytDanychSwiadectw::Nieodczytany;
-    QByteArray bajty, linia;
-    while (plik.readLine(linia)) bajty += linia + '\n';
-    if (plik.failed()) return OdczytDanychSwiadectw::Nieodczytany;
+    QByteArray bajty;
+    switch (platform::readWholeFile(sciezka, bajty)) {
+        case platform::WholeFile::Missing:
+            return OdczytDanychSwiadectw::BrakPliku;
+        case platform::WholeFile::Unreadable:
+            return OdczytDanychSwiadectw::Nieodczytany;
+        case platform::WholeFile::Read:
+            break;
+    }
     return parsujDaneSwiadectw(bajty, linie);
 }
 

@@ -89,11 +89,15 @@ OdczytBudzetu parsujBudzet(const QByteArray& plik, BudzetNiepewnosci& budzet) {
 }
 
 OdczytBudzetu czytajBudzet(const QString& sciezka, BudzetNiepewnosci& budzet) {
-    platform::LineReader plik;
-    if (!plik.open(sciezka)) return plik.missing() ? OdczytBudzetu::BrakPliku : OdczytBudzetu::Nieodczytany;
-    QByteArray bajty, linia;
-    while (plik.readLine(linia)) bajty += linia + '\n';
-    if (plik.failed()) return OdczytBudzetu::Nieodczytany;
+    QByteArray bajty;
+    switch (platform::readWholeFile(sciezka, bajty)) {
+        case platform::WholeFile::Missing:
+            return OdczytBudzetu::BrakPliku;
+        case platform::WholeFile::Unreadable:
+            return OdczytBudzetu::Nieodczytany;
+        case platform::WholeFile::Read:
+            break;
+    }
     return parsujBudzet(bajty, budzet);
 }
 

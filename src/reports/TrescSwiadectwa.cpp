@@ -135,13 +135,16 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa&
 }
 
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {
-    platform::LineReader plik;
-    if (!plik.open(sciezka)) return plik.missing() ? OdczytSwiadectwa::BrakPliku : OdczytSwiadectwa::Nieodczytany;
-    QList<QByteArray> linie;
-    QByteArray linia;
-    while (plik.readLine(linia)) linie << linia;
-    if (plik.failed()) return OdczytSwiadectwa::Nieodczytany;
-    return parsujTrescSwiadectwa(linie, teksty);
+    QByteArray bajty;
+    switch (platform::readWholeFile(sciezka, bajty)) {
+        case platform::WholeFile::Missing:
+            return OdczytSwiadectwa::BrakPliku;
+        case platform::WholeFile::Unreadable:
+            return OdczytSwiadectwa::Nieodczytany;
+        case platform::WholeFile::Read:
+            break;
+    }
+    return parsujTrescSwiadectwa(bajty, teksty);
 }
 
 OdczytSwiadectwa wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {

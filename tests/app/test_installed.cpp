@@ -6,6 +6,7 @@
 // xdotool; skipped without them.
 
 #include "support/Desktop.h"
+#include "support/FileBytes.h"
 #include "support/WholeCheck.h"
 
 #include <QDir>
@@ -28,20 +29,10 @@ const QByteArray kRejestr =
 // No head: the measurement dialog says so and the deviations are typed.
 const QByteArray kUstawienia = "[Baza ustawien]\r\nk;\r\n0;0;0;0;0;0;0;0;0;0;0;0;;;;;;;\r\n";
 
-QByteArray czytaj(const QString& sciezka) {
-    QFile f(sciezka);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool zapisz(const QString& sciezka, const QByteArray& bajty) {
-    QFile f(sciezka);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bajty) == bajty.size();
-}
-
 // Every file of a folder with its bytes.
 QMap<QString, QByteArray> pliki(const QString& folder) {
     QMap<QString, QByteArray> out;
-    for (const QString& f : QDir(folder).entryList(QDir::Files)) out[f] = czytaj(QDir(folder).filePath(f));
+    for (const QString& f : QDir(folder).entryList(QDir::Files)) out[f] = fileBytes(QDir(folder).filePath(f));
     return out;
 }
 
@@ -63,8 +54,8 @@ TEST(InstalledReadOnly, AnotherUsersDataGoToHisOwnFolderAndAWholeCheckIsStoredTh
     const QDir dane(QStringLiteral(TARVENA_DATA));
     for (const QString& plik : dane.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(dane.filePath(plik), program + QLatin1Char('/') + plik));
-    ASSERT_TRUE(zapisz(program + QStringLiteral("/czujniki.tvr"), kRejestr));
-    ASSERT_TRUE(zapisz(program + QStringLiteral("/ustawien.tvr"), kUstawienia));
+    ASSERT_TRUE(writeFileBytes(program + QStringLiteral("/czujniki.tvr"), kRejestr));
+    ASSERT_TRUE(writeFileBytes(program + QStringLiteral("/ustawien.tvr"), kUstawienia));
     for (const QString& plik : QDir(program).entryList(QDir::Files))
         ::chmod(QFile::encodeName(program + QLatin1Char('/') + plik).constData(), plik == "tarvena" ? 0755 : 0644);
     for (const QString& folder : {baza.path(), baza.filePath(QStringLiteral("opt")), program})
@@ -113,13 +104,13 @@ TEST(InstalledReadOnly, AnotherUsersDataGoToHisOwnFolderAndAWholeCheckIsStoredTh
     if (HasFailure()) pulpit.screenshot(QDir::temp().filePath(QStringLiteral("tarvena-installed-failure.png")));
 
     const QString wlasny = dom + QStringLiteral("/.local/share/Tarvena");
-    const QByteArray sprawdzenia = czytaj(wlasny + QStringLiteral("/sprawdze.tvr"));
-    EXPECT_TRUE(sprawdzenia.startsWith(czytaj(dane.filePath(QStringLiteral("sprawdze.tvr"))).trimmed()))
+    const QByteArray sprawdzenia = fileBytes(wlasny + QStringLiteral("/sprawdze.tvr"));
+    EXPECT_TRUE(sprawdzenia.startsWith(fileBytes(dane.filePath(QStringLiteral("sprawdze.tvr"))).trimmed()))
         << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains(";K/9;")) << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;1;2;0;1;2;")) << sprawdzenia.toStdString();
     // The user's folder got every shipped file, the register as the administrator left it.
-    EXPECT_EQ(czytaj(wlasny + QStringLiteral("/czujniki.tvr")), kRejestr);
+    EXPECT_EQ(fileBytes(wlasny + QStringLiteral("/czujniki.tvr")), kRejestr);
     for (const QString& plik : dane.entryList(QDir::Files))
         EXPECT_TRUE(QFileInfo::exists(wlasny + QLatin1Char('/') + plik)) << plik.toStdString();
     // The lock was taken there, and the program's folder is as it was.

@@ -10,6 +10,7 @@
 // the windows go there.
 
 #include "support/Desktop.h"
+#include "support/FileBytes.h"
 #include "support/Pty.h"
 #include "support/WholeCheck.h"
 
@@ -46,16 +47,6 @@ const QByteArray kOffsety = "[Baza danych offsetow]\r\nStart;Dlugosc;Prog;;;;\r\
 const QByteArray kSprawdzenia =
     "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
     "Wyniki...;\r\n0;R/7/2026;01.02.2026;Ewa;6;0;-3;1;7;6;7;0,81;0,82;0,83;0,84;0,85;9;4;17;13;11;8;";
-
-QByteArray czytaj(const QString& sciezka) {
-    QFile f(sciezka);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool zapisz(const QString& sciezka, const QByteArray& bajty) {
-    QFile f(sciezka);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bajty) == bajty.size();
-}
 
 bool skopiujFolder(const QString& skad, const QString& dokad) {
     QDirIterator it(skad, QDir::Files, QDirIterator::Subdirectories);
@@ -97,10 +88,10 @@ protected:
 
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(skopiujFolder(dist, folder.path()));
-        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("czujniki.tvr")), kRejestr));
-        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("sprawdze.tvr")), kSprawdzenia));
-        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("ustawien.tvr")), kUstawienia));
-        ASSERT_TRUE(zapisz(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
+        ASSERT_TRUE(writeFileBytes(folder.filePath(QStringLiteral("czujniki.tvr")), kRejestr));
+        ASSERT_TRUE(writeFileBytes(folder.filePath(QStringLiteral("sprawdze.tvr")), kSprawdzenia));
+        ASSERT_TRUE(writeFileBytes(folder.filePath(QStringLiteral("ustawien.tvr")), kUstawienia));
+        ASSERT_TRUE(writeFileBytes(folder.filePath(QStringLiteral("offsety.tvr")), kOffsety));
         QProcessEnvironment srodowisko = pulpit->environment();
         srodowisko.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         const auto wpisz = [&](const QString& klucz, const QString& nazwa, const QString& wartosc) {
@@ -218,7 +209,7 @@ TEST_F(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
 
     // The record as the Linux program writes it: CR LF before it, the
     // deviations in their order, the head's -3 (0,5 awaited, 0,503 read) among them.
-    const QByteArray sprawdzenia = czytaj(folder.filePath(QStringLiteral("sprawdze.tvr")));
+    const QByteArray sprawdzenia = fileBytes(folder.filePath(QStringLiteral("sprawdze.tvr")));
     EXPECT_TRUE(sprawdzenia.startsWith(kSprawdzenia)) << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains("\r\n0;K/9;")) << sprawdzenia.toStdString();
     EXPECT_TRUE(sprawdzenia.contains(";Ola;6;0;-3;1;0;1;2;")) << sprawdzenia.toStdString();
@@ -226,7 +217,7 @@ TEST_F(Wine, AWholeCheckWithAHeadFrameIsStoredByTheWindowsProgram) {
     EXPECT_EQ(sprawdzenia.count('\n'), sprawdzenia.count("\r\n"));
     // The register as it was, Polish letters and all, and the new gauge
     // after it in Windows-1250, CR LF.
-    const QByteArray czujniki = czytaj(folder.filePath(QStringLiteral("czujniki.tvr")));
+    const QByteArray czujniki = fileBytes(folder.filePath(QStringLiteral("czujniki.tvr")));
     EXPECT_TRUE(czujniki.startsWith(kRejestr)) << czujniki.toStdString();
     EXPECT_TRUE(czujniki.contains("\r\n1;B-2;Fabryka B;mm;10;0,01;1;")) << czujniki.toStdString();
     EXPECT_EQ(czujniki.count('\n'), czujniki.count("\r\n"));
@@ -316,7 +307,7 @@ namespace {
 QMap<QString, QByteArray> plikiDanych(const QString& folder) {
     QMap<QString, QByteArray> out;
     for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.tvr")}, QDir::Files))
-        out[f.fileName()] = czytaj(f.filePath());
+        out[f.fileName()] = fileBytes(f.filePath());
     return out;
 }
 
@@ -385,9 +376,9 @@ TEST(WineCrash, AKilledAppendOrExportIsTakenBackWholeByTheNextStart) {
                               QStringLiteral("1000000")};
         const auto przygotuj = [&] {
             for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
-            if (z.przed != "-") ASSERT_TRUE(zapisz(plik, z.przed));
+            if (z.przed != "-") ASSERT_TRUE(writeFileBytes(plik, z.przed));
         };
-        const auto stan = [&] { return QFileInfo::exists(plik) ? czytaj(plik) : QByteArray("-"); };
+        const auto stan = [&] { return QFileInfo::exists(plik) ? fileBytes(plik) : QByteArray("-"); };
         // The note of the append is there while its bytes go in: the write
         // itself is a short part of a run that starts Wine.
         const QString notatka = dir.filePath(QStringLiteral("dopisanie.tvr"));

@@ -9,6 +9,7 @@
 #include "register/Unit2.h"
 #include "support/AppFixture.h"
 #include "support/CertificateData.h"
+#include "support/CrashAfterStep.h"
 #include "support/FaultyDisk.h"
 
 #include <QDir>
@@ -178,23 +179,13 @@ TEST_F(GaugeWithCertificateData, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtT
     ASSERT_EQ(danePo, daneSw({linie[0], linie[2]}));
     ASSERT_TRUE(kroki.contains("zamieniono danesw.tvr")) << kroki.join(", ").toStdString();
 
-    GTEST_FLAG_SET(death_test_style, "fast");
     for (int i = 0; i < kroki.size(); ++i) {
         dane.write("czujniki.tvr", rejestrPrzed);
         dane.write("sprawdze.tvr", bazaPrzed);
         dane.write("danesw.tvr", danePrzed);
         nowyStart();
-        // The process ends right after step i, as a kill or a power cut would end it.
-        EXPECT_EXIT(
-            {
-                platform::setStepHookForTest([i, n = 0](const QString&) mutable {
-                    if (n++ == i) std::_Exit(0);
-                });
-                usun(1);
-                std::_Exit(1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << kroki[i].toStdString();
+        crashAfterStep(
+            i, [&] { usun(1); }, kroki[i].toStdString());
         okna.messages.clear();
         nowyStart();
         const bool stare = dane.read("czujniki.tvr") == rejestrPrzed && dane.read("sprawdze.tvr") == bazaPrzed &&

@@ -6,6 +6,7 @@
 #include "records/BazaSprawdzen.h"
 #include "register/Unit2.h"
 #include "support/AppFixture.h"
+#include "support/CrashAfterStep.h"
 #include "support/FaultyDisk.h"
 
 #include <QCheckBox>
@@ -371,23 +372,13 @@ TEST_F(GaugeCommands, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtTheNextStart
     ASSERT_EQ(dane.read("czujniki.tvr"), rejestrPoUsunieciu());
     ASSERT_GE(kroki.size(), 8) << kroki.join(", ").toStdString();
 
-    GTEST_FLAG_SET(death_test_style, "fast");
     for (int i = 0; i < kroki.size(); ++i) {
         dane.write("czujniki.tvr", rejestrPrzed);
         dane.write("sprawdze.tvr", bazaPrzed);
         nowyStart();
         ASSERT_EQ(Form1->ListView1->rowCount(), 3);
-        // The process ends right after step i, as a kill or a power cut would end it.
-        EXPECT_EXIT(
-            {
-                platform::setStepHookForTest([i, n = 0](const QString&) mutable {
-                    if (n++ == i) std::_Exit(0);
-                });
-                usun(1);
-                std::_Exit(1);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << kroki[i].toStdString();
+        crashAfterStep(
+            i, [&] { usun(1); }, kroki[i].toStdString());
         okna.messages.clear();
         nowyStart();
         const QByteArray rejestrPo = dane.read("czujniki.tvr");
