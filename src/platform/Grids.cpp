@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -108,6 +109,28 @@ void TListView::setColumns(const std::vector<std::pair<QString, int>>& captionsA
     for (const auto& c : captionsAndWidths) captions << c.first;
     setHeaderLabels(captions);
     for (int i = 0; i < int(captionsAndWidths.size()); ++i) setColumnWidth(i, captionsAndWidths[i].second);
+    sizeHeaderSections();
+}
+
+void TListView::sizeHeaderSections() {
+    // The header measures each caption in bold to find its height, which
+    // loads a bold font only for that; the window opens sooner when one line
+    // of the plain font gives it. The heights agree: the bold face has the
+    // plain one's ascent and descent. A section is as wide as its column.
+    QHeaderView* h = header();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.orientation = Qt::Horizontal;
+    opt.fontMetrics = QFontMetrics(h->font());
+    opt.text = QStringLiteral("X");
+    const int height = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).height();
+    QTreeWidgetItem* captions = headerItem();
+    for (int i = 0; i < columnCount(); ++i) captions->setData(i, Qt::SizeHintRole, QSize(columnWidth(i), height));
+}
+
+void TListView::changeEvent(QEvent* event) {
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) sizeHeaderSections();
 }
 
 int TListView::addRow(const QString& caption, const QStringList& subItems) {

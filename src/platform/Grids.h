@@ -43,7 +43,11 @@ public:
     using SelectItem = std::function<void(int row, bool selected)>;
     void setOnSelectItem(SelectItem handler) { onSelectItem_ = std::move(handler); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void sizeHeaderSections();
     void selectionChangedRows(const QItemSelection& selected, const QItemSelection& deselected);
     SelectItem onSelectItem_;
     bool removing_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Grids.h"
 #include "platform/Look.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,4 +144,34 @@ TEST(StringGrid, ClearingEmptiesTheDataCellsAndKeepsTheFixedOnes) {
     grid.setCell(2, 2, QStringLiteral("5"));
     EXPECT_EQ(grid.cell(2, 2), QStringLiteral("5"));
     EXPECT_FALSE(grid.item(2, 2)->flags() & Qt::ItemIsEditable);
+}
+
+// A list's header is exactly as tall as Qt makes it from its captions, in
+// the program's font and in others, also after the font changes.
+TEST(ListView, TheHeaderIsAsTallAsItsCaptionsMakeIt) {
+    const std::vector<std::pair<QString, int>> kolumny = {{QStringLiteral("Nr_ewidencyjny"), 90},
+                                                          {QStringLiteral("Zakład"), 60},
+                                                          {QStringLiteral("Sprawdzający"), 120},
+                                                          {QStringLiteral("Wartość działki elementarnej ŻĄĘŚ"), 80},
+                                                          {QStringLiteral("gjpqy"), 40}};
+    for (const QFont& font :
+         {sansFont(), sansFont(13, true), sansFont(20), QFont(QStringLiteral("DejaVu Serif"), 14)}) {
+        TListView lista;
+        lista.setFont(font);
+        lista.setColumns(kolumny);
+        QTreeWidget wzor;
+        wzor.setFont(font);
+        wzor.setColumnCount(int(kolumny.size()));
+        QStringList podpisy;
+        for (const auto& k : kolumny) podpisy << k.first;
+        wzor.setHeaderLabels(podpisy);
+        EXPECT_EQ(lista.header()->sizeHint().height(), wzor.header()->sizeHint().height())
+            << font.toString().toStdString();
+
+        // The font changes after the columns are made.
+        lista.setFont(sansFont(24));
+        wzor.setFont(sansFont(24));
+        EXPECT_EQ(lista.header()->sizeHint().height(), wzor.header()->sizeHint().height())
+            << font.toString().toStdString();
+    }
 }
