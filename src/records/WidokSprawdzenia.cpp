@@ -55,7 +55,12 @@ void TForm1::NaRysowanieGrida(int kolumna, int wiersz, const QRect& prostokat, Q
     if (tabela::komorkaPodswietlona(kolumna, wiersz, tekst, Wyniki[0]))
         StringGrid1->fillCellUnderText(painter, platform::clYellow);
     // Up rows red, down rows and the header green: the colours of the two runs in the chart.
-    painter.setPen(wiersz % 2 == 1 ? platform::clRed : platform::clGreen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(prostokat.adjusted(0, 0, -1, -1));
+    // The cell's outline as four one-pixel bands, the pixels of a one-pixel
+    // pen's rectangle at a fraction of its cost (a hundred cells a paint).
+    const QColor kolor = wiersz % 2 == 1 ? platform::clRed : platform::clGreen;
+    const QRect& r = prostokat;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), kolor);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kolor);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), kolor);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), kolor);
 }
