@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,6 +56,44 @@ public:
         if (metric == PM_ButtonMargin) return 2;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // A button's face is drawn once per size and state and kept, under a
+        // key that names the palette object. Every control of a form gets a
+        // palette object of its own, so buttons of one size and colours drew
+        // their face each anew; drawn with one palette per set of colours,
+        // they share it.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const QPalette* shared = element == PE_PanelButtonCommand && button ? sharedPalette(option->palette) : nullptr;
+        if (!shared) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        QStyleOptionButton sharing = *button;
+        sharing.palette = *shared;
+        QProxyStyle::drawPrimitive(element, &sharing, painter, widget);
+    }
+
+private:
+    // The first palette seen with these colours; null for one with a brush
+    // that is not a plain colour, which is drawn with its own.
+    const QPalette* sharedPalette(const QPalette& palette) const {
+        QByteArray colours;
+        colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 8);
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const QBrush& brush = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+                if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return nullptr;
+                const QRgba64 c = brush.color().rgba64();
+                const quint64 v = brush.style() == Qt::NoBrush ? ~quint64(0) : quint64(c);
+                colours.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
+        auto found = palettes_.find(colours);
+        if (found == palettes_.end()) {
+            // Faces of a few sets of colours in the whole program.
+            if (palettes_.size() > 64) palettes_.clear();
+            found = palettes_.insert(colours, palette);
+        }
+        return &*found;
+    }
+    mutable QHash<QByteArray, QPalette> palettes_;
 };
 }  // namespace
 
