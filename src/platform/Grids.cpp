@@ -42,7 +42,9 @@ public:
         // The current cell is drawn as any other, so the draw handler can
         // colour it; a dotted frame marks it while the grid has the focus.
         o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
-        QStyledItemDelegate::paint(p, o, index);
+        // A cell never written has nothing of its own to draw (the view laid
+        // its background), and a grid shows a hundred of them before a check.
+        if (grid_->item(index.row(), index.column())) QStyledItemDelegate::paint(p, o, index);
         if (grid_->onDrawCell()) {
             p->save();
             const QScopedValueRollback<const QStyleOptionViewItem*> drawing(drawn_, &o);
@@ -125,7 +127,11 @@ void TListView::sizeHeaderSections() {
     opt.text = QStringLiteral("X");
     const int height = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).height();
     QTreeWidgetItem* captions = headerItem();
-    for (int i = 0; i < columnCount(); ++i) captions->setData(i, Qt::SizeHintRole, QSize(columnWidth(i), height));
+    for (int i = 0; i < columnCount(); ++i) {
+        // Each change makes the header measure itself again.
+        const QSize size(columnWidth(i), height);
+        if (captions->data(i, Qt::SizeHintRole).toSize() != size) captions->setData(i, Qt::SizeHintRole, size);
+    }
 }
 
 void TListView::changeEvent(QEvent* event) {
