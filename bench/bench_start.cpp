@@ -3,7 +3,7 @@
 // holding a QTreeWidget, each in a fresh process, the two alternating pair by
 // pair; reports the median of the pairs' ratios, of the wall time from the
 // spawn to the end of the process and of the processor time the process had
-// used when its first window was painted.
+// used when its first window was painted, and the fastest start of each.
 //
 // Usage: bench_start [pairs]   (offscreen unless QT_QPA_PLATFORM is set)
 // The same executable is the child: bench_start --program <folder> runs the
@@ -145,8 +145,16 @@ int main(int argc, char** argv) {
     uruchom(ja, goly);
     std::vector<double> wp, wg, cp, cg, rw, rc;
     for (int i = 0; i < pary; ++i) {
-        const Przebieg a = uruchom(ja, program);
-        const Przebieg b = uruchom(ja, goly);
+        // Each goes first in every other pair, so neither gains from what
+        // the one before it left warm.
+        Przebieg a, b;
+        if (i % 2 == 0) {
+            a = uruchom(ja, program);
+            b = uruchom(ja, goly);
+        } else {
+            b = uruchom(ja, goly);
+            a = uruchom(ja, program);
+        }
         wp.push_back(a.wall), wg.push_back(b.wall), rw.push_back(a.wall / b.wall);
         cp.push_back(a.cpu), cg.push_back(b.cpu), rc.push_back(a.cpu / b.cpu);
     }
@@ -154,6 +162,11 @@ int main(int argc, char** argv) {
     std::printf("%-28s %10s %10s %7s\n", "", "program", "bare", "ratio");
     std::printf("%-28s %10.1f %10.1f %6.2fx\n", "wall ms, spawn to exit", mediana(wp), mediana(wg), mediana(rw));
     std::printf("%-28s %10.1f %10.1f %6.2fx\n", "cpu ms at the first paint", mediana(cp), mediana(cg), mediana(rc));
+    // Whatever else runs on the machine only adds time: each one's fastest
+    // start is its cost with the least of that.
+    const auto najkrotszy = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%-28s %10.1f %10.1f %6.2fx\n", "cpu ms, fastest of each", najkrotszy(cp), najkrotszy(cg),
+                najkrotszy(cp) / najkrotszy(cg));
     std::printf("goal: at most 1.1x the bare window\n");
     return 0;
 }
