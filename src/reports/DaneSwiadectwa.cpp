@@ -105,16 +105,7 @@ OdczytDanychSwiadectw parsujDaneSwiadectw(const QByteArray& plik, std::vector<Da
 }
 
 OdczytDanychSwiadectw czytajDaneSwiadectw(const QString& sciezka, std::vector<DaneSwiadectwa>& linie) {
-    QByteArray bajty;
-    switch (platform::readWholeFile(sciezka, bajty)) {
-        case platform::WholeFile::Missing:
-            return OdczytDanychSwiadectw::BrakPliku;
-        case platform::WholeFile::Unreadable:
-            return OdczytDanychSwiadectw::Nieodczytany;
-        case platform::WholeFile::Read:
-            break;
-    }
-    return parsujDaneSwiadectw(bajty, linie);
+    return czytajCalyPlik(sciezka, [&](const QByteArray& bajty) { return parsujDaneSwiadectw(bajty, linie); });
 }
 
 QString sciezkaDanychSwiadectw() { return platform::dataPath(QLatin1String(kPlikDanychSwiadectw)); }

@@ -16,6 +16,7 @@
 // "\s" for ";", "\\"), so any text the dialog takes is stored.
 
 #include "reports/Niepewnosc.h"
+#include "reports/OdczytPliku.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,7 +67,7 @@ QByteArray liniaDanychSwiadectwa(const DaneSwiadectwa& dane);
 // The whole file, every line ended by CR LF.
 QByteArray formatujDaneSwiadectw(const std::vector<DaneSwiadectwa>& linie);
 
-enum class OdczytDanychSwiadectw { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
+using OdczytDanychSwiadectw = OdczytPliku;
 // ZlyFormat for another header or a line that is not 15 fields, badly
 // escaped or with a budget liczbyBudzetu refuses; `linie` changes only when
 // the file was read whole. Empty lines are skipped.

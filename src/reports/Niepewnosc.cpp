@@ -89,32 +89,11 @@ OdczytBudzetu parsujBudzet(const QByteArray& plik, BudzetNiepewnosci& budzet) {
 }
 
 OdczytBudzetu czytajBudzet(const QString& sciezka, BudzetNiepewnosci& budzet) {
-    QByteArray bajty;
-    switch (platform::readWholeFile(sciezka, bajty)) {
-        case platform::WholeFile::Missing:
-            return OdczytBudzetu::BrakPliku;
-        case platform::WholeFile::Unreadable:
-            return OdczytBudzetu::Nieodczytany;
-        case platform::WholeFile::Read:
-            break;
-    }
-    return parsujBudzet(bajty, budzet);
+    return czytajCalyPlik(sciezka, [&](const QByteArray& bajty) { return parsujBudzet(bajty, budzet); });
 }
 
 OdczytBudzetu wczytajBudzet(BudzetNiepewnosci& budzet) {
-    const OdczytBudzetu wynik = czytajBudzet(platform::dataPath(kPlikBudzetu), budzet);
-    switch (wynik) {
-        case OdczytBudzetu::Wczytano:
-            break;
-        case OdczytBudzetu::BrakPliku:
-        case OdczytBudzetu::Nieodczytany:
-            platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikBudzetu));
-            break;
-        case OdczytBudzetu::ZlyFormat:
-            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") + QLatin1String(kPlikBudzetu));
-            break;
-    }
-    return wynik;
+    return zglosOdczyt(czytajBudzet(platform::dataPath(kPlikBudzetu), budzet), kPlikBudzetu);
 }
 
 bool zapiszBudzet(const BudzetNiepewnosci& budzet) {

@@ -10,6 +10,7 @@
 // The column line is not interpreted, so other tools may title it their way.
 
 #include "check/CheckTypes.h"
+#include "reports/OdczytPliku.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +69,7 @@ std::optional<LiczbyBudzetu> liczbyBudzetu(const BudzetNiepewnosci& budzet, QStr
 // The whole file, every line ended by CR LF.
 QByteArray formatujBudzet(const BudzetNiepewnosci& budzet);
 
-enum class OdczytBudzetu { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
+using OdczytBudzetu = OdczytPliku;
 // ZlyFormat for another header, a data line missing or not of six fields,
 // or a field liczbyBudzetu refuses; `budzet` changes only when read whole.
 OdczytBudzetu parsujBudzet(const QByteArray& plik, BudzetNiepewnosci& budzet);

@@ -135,32 +135,11 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa&
 }
 
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {
-    QByteArray bajty;
-    switch (platform::readWholeFile(sciezka, bajty)) {
-        case platform::WholeFile::Missing:
-            return OdczytSwiadectwa::BrakPliku;
-        case platform::WholeFile::Unreadable:
-            return OdczytSwiadectwa::Nieodczytany;
-        case platform::WholeFile::Read:
-            break;
-    }
-    return parsujTrescSwiadectwa(bajty, teksty);
+    return czytajCalyPlik(sciezka, [&](const QByteArray& bajty) { return parsujTrescSwiadectwa(bajty, teksty); });
 }
 
 OdczytSwiadectwa wczytajTrescSwiadectwa(TekstySwiadectwa& teksty) {
-    const OdczytSwiadectwa wynik = czytajTrescSwiadectwa(platform::dataPath(kPlikSwiadectwa), teksty);
-    switch (wynik) {
-        case OdczytSwiadectwa::Wczytano:
-            break;
-        case OdczytSwiadectwa::BrakPliku:
-        case OdczytSwiadectwa::Nieodczytany:
-            platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikSwiadectwa));
-            break;
-        case OdczytSwiadectwa::ZlyFormat:
-            platform::ShowMessage(QStringLiteral("Nieprawidlowy format pliku ") + QLatin1String(kPlikSwiadectwa));
-            break;
-    }
-    return wynik;
+    return zglosOdczyt(czytajTrescSwiadectwa(platform::dataPath(kPlikSwiadectwa), teksty), kPlikSwiadectwa);
 }
 
 bool zapiszTrescSwiadectwa(const TekstySwiadectwa& teksty) {

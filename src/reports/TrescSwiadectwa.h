@@ -10,6 +10,8 @@
 // A file written before the text of non-compliance was added holds only the
 // first seven; it reads as valid, that text taking its sample wording.
 
+#include "reports/OdczytPliku.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -57,7 +59,7 @@ QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty);
 
 // BrakPliku: there is no such file; Nieodczytany: it is there but cannot be
 // opened or read through.
-enum class OdczytSwiadectwa { Wczytano, BrakPliku, ZlyFormat, Nieodczytany };
+using OdczytSwiadectwa = OdczytPliku;
 
 // The texts of a file's lines, each without its LF (a CR left at its end is
 // dropped). ZlyFormat for a header other than kNaglowekSwiadectwa, a text
