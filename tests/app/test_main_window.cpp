@@ -14,6 +14,7 @@
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
+#include "support/RegisterFile.h"
 #include "support/SampleGauge.h"
 
 #include <QApplication>
@@ -29,18 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QByteArray kKolumny =
-    "Id;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;Zakres_na_obrot_wskazowki;"
-    "Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
-
-QByteArray rejestrZ(const QStringList& numery) {
-    QByteArray out = "[Baza czujnikow]\r\n" + kKolumny;
-    for (int i = 0; i < numery.size(); ++i)
-        out += "\r\n" + QByteArray::number(i) + ";" + numery[i].toLatin1() +
-               ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
-    return out;
-}
 
 using MainWindow = AppFixture;
 
@@ -150,7 +139,7 @@ TEST_F(MainWindow, TabOrderRunsFromTheGaugeListThroughTheCommands) {
 }
 
 TEST_F(MainWindow, TheRegisterIsLoadedOnceOnTheFirstActivation) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2", "C-3"}));
     pokaz();
     ASSERT_EQ(Form1->ListView1->rowCount(), 3);
     EXPECT_EQ(Form1->ListView1->selectedRow(), -1);
@@ -170,7 +159,7 @@ TEST_F(MainWindow, TheRegisterIsLoadedOnceOnTheFirstActivation) {
 }
 
 TEST_F(MainWindow, AModalDialogClosedForRealLeavesTheListAsItWas) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2"}));
     pokaz();
     // The real modal loop, closed by the user a moment later.
     platform::setDialogHandler(nullptr);
@@ -182,7 +171,7 @@ TEST_F(MainWindow, AModalDialogClosedForRealLeavesTheListAsItWas) {
 }
 
 TEST_F(MainWindow, ReturningFromTheReportPreviewIsSwallowed) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2"}));
     pokaz();
     QWidget podglad;  // stands for the preview, a window that is not modal
     podglad.show();
@@ -199,7 +188,7 @@ TEST_F(MainWindow, ReturningFromTheReportPreviewIsSwallowed) {
 }
 
 TEST_F(MainWindow, AReadErrorInTheRegisterLoadsNoGaugeAndRewritesNothing) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2", "C-3"}));
     const QByteArray przed = dane.read("czujniki.tvr");
     FaultyDisk dysk;
     dysk.badFile = "czujniki.tvr";
@@ -218,7 +207,7 @@ TEST_F(MainWindow, AMissingRegisterIsReportedAndTheWindowStaysEmpty) {
 }
 
 TEST_F(MainWindow, SearchFindsTheBeginningOfTheNumberAndWraps) {
-    dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2", "Q-9"}));
+    dane.write("czujniki.tvr", registerFile({"AB-1", "xab", "ab2", "Q-9"}));
     pokaz();
     // Each step: the text typed, the row selected before, the row selected after.
     const struct {
@@ -245,7 +234,7 @@ TEST_F(MainWindow, SearchFindsTheBeginningOfTheNumberAndWraps) {
 }
 
 TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
-    dane.write("czujniki.tvr", rejestrZ({"AB-1", "xab", "ab2"}));
+    dane.write("czujniki.tvr", registerFile({"AB-1", "xab", "ab2"}));
     pokaz();
     Form1->Edit1->setFocus();
     QTest::keyClicks(Form1->Edit1, "ab");
@@ -259,7 +248,7 @@ TEST_F(MainWindow, EnterInTheSearchBoxSearchesAndKeepsTheFocusThere) {
 }
 
 TEST_F(MainWindow, AChangeOfSelectionReadsTheCheckDatabaseOnce) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2"}));
     const QByteArray naglowek = "[Baza sprawdzen]";
     const QByteArray reszta =
         "\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;Wyniki...;"
@@ -300,7 +289,7 @@ TEST_F(MainWindow, AChangeOfSelectionReadsTheCheckDatabaseOnce) {
 }
 
 TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
-    dane.write("czujniki.tvr", rejestrZ({}));
+    dane.write("czujniki.tvr", registerFile({}));
     pokaz();
     Form1->resize(798 + 100, 537 + 50);
     QCoreApplication::processEvents();
@@ -367,7 +356,7 @@ TEST_F(MainWindow, AConversionErrorInAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(MainWindow, WritingTheRegisterLeavesTheLastGaugeInTheGaugeDialog) {
-    dane.write("czujniki.tvr", rejestrZ({"A-1", "B-2", "C-3"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2", "C-3"}));
     pokaz();
     Form1->ListView1->setSubItem(2, 0, QStringLiteral("Trzeci"));
     Form1->ListView1->setSubItem(2, 1, QStringLiteral("cal"));
@@ -380,14 +369,14 @@ TEST_F(MainWindow, WritingTheRegisterLeavesTheLastGaugeInTheGaugeDialog) {
     EXPECT_EQ(Form2->Edit17->text(), QStringLiteral("0,7"));
     EXPECT_EQ(Form2->czekboksy, QStringLiteral("10111111111"));
     EXPECT_TRUE(Form2->CheckBox2->isChecked());  // check boxes are left alone
-    QByteArray oczekiwany = rejestrZ({"A-1", "B-2", "C-3"});
+    QByteArray oczekiwany = registerFile({"A-1", "B-2", "C-3"});
     oczekiwany.replace("2;C-3;Fabryka;mm;", "2;C-3;Trzeci;cal;");
     oczekiwany.chop(int(qstrlen("11111111000;")));
     EXPECT_EQ(dane.read("czujniki.tvr"), oczekiwany + "10111111111;");
 }
 
 TEST_F(MainWindow, WritingAnEmptyRegisterLeavesTheGaugeDialogAlone) {
-    dane.write("czujniki.tvr", rejestrZ({}));
+    dane.write("czujniki.tvr", registerFile({}));
     pokaz();
     Form2->Edit1->setText(QStringLiteral("wpisany"));
     ASSERT_TRUE(Form1->ZapiszBazeCzujnikow());

@@ -11,6 +11,7 @@
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
 #include "support/FaultyDisk.h"
+#include "support/RegisterFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,13 +24,9 @@
 namespace {
 
 QByteArray rejestrDwudziestu() {
-    QByteArray out =
-        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
-        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
-    for (int i = 0; i < 20; ++i)
-        out += "\r\n" + QByteArray::number(i) + ";CZ-" + QByteArray::number(i) +
-               ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
-    return out;
+    QList<QByteArray> numery;
+    for (int i = 0; i < 20; ++i) numery << "CZ-" + QByteArray::number(i);
+    return registerFile(numery);
 }
 
 QString odmowa(const char* plik) {

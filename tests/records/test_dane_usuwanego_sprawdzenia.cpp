@@ -6,33 +6,25 @@
 #include "support/AppFixture.h"
 #include "support/CertificateData.h"
 #include "support/FaultyDisk.h"
+#include "support/RegisterFile.h"
 
 #include <QDir>
 #include <QPushButton>
 
 namespace {
 
+// Gauges of 2 mm whose steps of 0,5 mm make ten points.
 QByteArray rejestr(const QList<QByteArray>& numery) {
-    QByteArray out =
-        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
-        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
-    for (int i = 0; i < numery.size(); ++i)
-        out += "\r\n" + QByteArray::number(i) + ";" + numery[i] +
-               ";Fabryka;mm;2;0,01;1;0,5;0,5;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
-    return out;
+    return registerFile(numery, "Fabryka;mm;2;0,01;1;0,5;0,5;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;");
 }
 
 QByteArray rekord(int czujnik, const QByteArray& nr) {
     return QByteArray::number(czujnik) + ";" + nr + ";01.02.2026;Ewa;10;0;1;2;1;0;1;2;3;1;0;-;-;-;1;2;1;2;2;2;1;1;";
 }
 
-QByteArray baza(const QList<QByteArray>& rekordy) { return checkDatabase(rekordy); }
-
 QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
     return certificateDataLine(nr, dokument, "01.02.2026;Ewa");
 }
-
-QByteArray daneSw(const QList<QByteArray>& linie) { return certificateDataFile(linie); }
 
 class DeletingACheckWithItsData : public AppFixture {
 protected:
@@ -41,9 +33,9 @@ protected:
         AppFixture::SetUp();
         dane.write("czujniki.tvr", rejestr({"A-1", "B-2"}));
         rekordy = {rekord(0, "K1"), rekord(1, "X"), rekord(0, "K2"), rekord(0, "K3")};
-        dane.write("sprawdze.tvr", baza(rekordy));
+        dane.write("sprawdze.tvr", checkDatabase(rekordy));
         linie = {linia("A-1", "K1"), linia("B-2", "X"), linia("A-1", "K3")};
-        dane.write("danesw.tvr", daneSw(linie));
+        dane.write("danesw.tvr", certificateDataFile(linie));
     }
     // "Usuń sprawdzenie" for the check in row `wiersz` of the gauge in row `czujnik`, answered Yes.
     void usun(int czujnik, int wiersz) {
@@ -65,14 +57,14 @@ TEST_F(DeletingACheckWithItsData, ItsLineGoesAndNoOtherLineChanges) {
     pokaz();
     usun(0, 2);  // K3
     EXPECT_EQ(okna.texts(), QStringList{"Usunąć sprawdzenie?"});
-    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[0], rekordy[1], rekordy[2]}));
-    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[1]}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({rekordy[0], rekordy[1], rekordy[2]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile({linie[0], linie[1]}));
     EXPECT_EQ(Form1->ListView2->rowCount(), 2);
     EXPECT_EQ(pozostalosci(), QStringList());
 
     usun(0, 1);  // K2, which has no line: the file stays byte for byte
-    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[0], rekordy[1]}));
-    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[1]}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({rekordy[0], rekordy[1]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile({linie[0], linie[1]}));
     EXPECT_EQ(Form1->ListView2->rowCount(), 1);
     EXPECT_EQ(pozostalosci(), QStringList());
 }
@@ -92,29 +84,30 @@ TEST_F(DeletingACheckWithItsData, ALineThatMayBeAnotherChecksStays) {
     };
     for (const auto& p : przypadki) {
         dane.write("czujniki.tvr", p.rejestr);
-        dane.write("sprawdze.tvr", baza(p.rekordy));
-        dane.write("danesw.tvr", daneSw(linie));
+        dane.write("sprawdze.tvr", checkDatabase(p.rekordy));
+        dane.write("danesw.tvr", certificateDataFile(linie));
         ZniszczOkna();
         UtworzOkna();
         pokaz();
         usun(0, 0);
         QList<QByteArray> zostale = p.rekordy;
         zostale.removeFirst();
-        EXPECT_EQ(dane.read("sprawdze.tvr"), baza(zostale)) << p.dlaczego;
-        EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie)) << p.dlaczego;
+        EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase(zostale)) << p.dlaczego;
+        EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile(linie)) << p.dlaczego;
 
         usun(p.drugiCzujnik, 0);
         zostale.removeLast();
-        EXPECT_EQ(dane.read("sprawdze.tvr"), baza(zostale)) << p.dlaczego;
-        EXPECT_EQ(dane.read("danesw.tvr"), p.liniaOdchodzi ? daneSw({linie[1], linie[2]}) : daneSw(linie))
+        EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase(zostale)) << p.dlaczego;
+        EXPECT_EQ(dane.read("danesw.tvr"),
+                  p.liniaOdchodzi ? certificateDataFile({linie[1], linie[2]}) : certificateDataFile(linie))
             << p.dlaczego;
     }
 }
 
 // A file whose lines cannot be known is left alone: a line without its check harms nothing.
 TEST_F(DeletingACheckWithItsData, ADataFileThatCannotBeReadStaysAndTheCheckGoes) {
-    const QByteArray zly = daneSw(linie).replace("[Dane swiadectw]", "[Dane swiadectw ]");
-    const QByteArray dobry = daneSw(linie);
+    const QByteArray zly = certificateDataFile(linie).replace("[Dane swiadectw]", "[Dane swiadectw ]");
+    const QByteArray dobry = certificateDataFile(linie);
     pokaz();
     for (const QByteArray* plik : {&zly, &dobry}) {
         dane.write("danesw.tvr", *plik);
@@ -130,7 +123,7 @@ TEST_F(DeletingACheckWithItsData, ADataFileThatCannotBeReadStaysAndTheCheckGoes)
         EXPECT_EQ(okna.texts(), QStringList{"Usunąć sprawdzenie?"});
         EXPECT_EQ(dane.read("danesw.tvr"), *plik);
     }
-    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({rekordy[1], rekordy[3]}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({rekordy[1], rekordy[3]}));
     EXPECT_EQ(Form1->ListView2->rowCount(), 1);
 }
 
@@ -147,7 +140,7 @@ TEST_F(DeletingACheckWithItsData, WhenTheDataFileCannotBeReplacedTheCheckStays) 
     }
     EXPECT_EQ(okna.texts().last(), QStringLiteral("Nie można otworzyć pliku danesw.tvr"));
     EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed);
-    EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie));
+    EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile(linie));
     EXPECT_EQ(Form1->ListView2->rowCount(), 3);
     EXPECT_EQ(pozostalosci(), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "support/CertificateData.h"
 #include "support/CrashAfterStep.h"
 #include "support/FaultyDisk.h"
+#include "support/RegisterFile.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -18,31 +19,14 @@
 
 namespace {
 
-QByteArray liniaCzujnika(int id, const QByteArray& nr) {
-    return QByteArray::number(id) + ";" + nr +
-           ";Fabryka;mm;10;0,01;1;0,1;0,1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
-}
-
-QByteArray rejestr(const QList<QByteArray>& numery) {
-    QByteArray out =
-        "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
-        "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;";
-    for (int i = 0; i < numery.size(); ++i) out += "\r\n" + liniaCzujnika(i, numery[i]);
-    return out;
-}
-
 QByteArray sprawdzenie(int czujnik, const QByteArray& dokument) {
     return QByteArray::number(czujnik) + ";" + dokument +
            ";12.01.2026;Anna Nowak;4;0;1;2;-1;1,1;0,2;0,3;2;1;3;2;2;2;1;1;";
 }
 
-QByteArray baza(const QList<QByteArray>& rekordy) { return checkDatabase(rekordy); }
-
 QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
     return certificateDataLine(nr, dokument, "12.01.2026;Anna Nowak");
 }
-
-QByteArray daneSw(const QList<QByteArray>& linie) { return certificateDataFile(linie); }
 
 class GaugeWithCertificateData : public AppFixture {
 protected:
@@ -50,11 +34,11 @@ protected:
     // certificate data, B-2's in between the others'.
     void SetUp() override {
         AppFixture::SetUp();
-        dane.write("czujniki.tvr", rejestr({"A-1", "B-2", "C-3"}));
-        dane.write("sprawdze.tvr",
-                   baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"), sprawdzenie(2, "D2")}));
+        dane.write("czujniki.tvr", registerFile({"A-1", "B-2", "C-3"}));
+        dane.write("sprawdze.tvr", checkDatabase({sprawdzenie(0, "D0"), sprawdzenie(1, "D1a"), sprawdzenie(1, "D1b"),
+                                                  sprawdzenie(2, "D2")}));
         linie = {linia("A-1", "D0"), linia("B-2", "D1a"), linia("C-3", "D2"), linia("B-2", "D1b")};
-        dane.write("danesw.tvr", daneSw(linie));
+        dane.write("danesw.tvr", certificateDataFile(linie));
     }
     void usun(int wiersz) {
         Form1->ListView1->selectRow(wiersz);
@@ -89,33 +73,33 @@ TEST_F(GaugeWithCertificateData, DeletingAGaugeTakesItsLinesAndLeavesTheOthersAs
     pokaz();
     usun(1);
     EXPECT_EQ(okna.texts(), QStringList{"Usunąć czujnik?"});
-    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "C-3"}));
-    EXPECT_EQ(dane.read("sprawdze.tvr"), baza({sprawdzenie(0, "D0"), sprawdzenie(1, "D2")}));
+    EXPECT_EQ(dane.read("czujniki.tvr"), registerFile({"A-1", "C-3"}));
+    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({sprawdzenie(0, "D0"), sprawdzenie(1, "D2")}));
     // C-3's checks are renumbered; its line, keyed by its registration number, is not.
-    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linie[2]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile({linie[0], linie[2]}));
     EXPECT_EQ(pozostalosci(), QStringList());
 
     // A gauge without lines leaves the file byte for byte.
     const QByteArray przed = dane.read("danesw.tvr");
-    dane.write("czujniki.tvr", rejestr({"A-1", "C-3", "E-5"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "C-3", "E-5"}));
     nowyStart();
     usun(2);
-    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "C-3"}));
+    EXPECT_EQ(dane.read("czujniki.tvr"), registerFile({"A-1", "C-3"}));
     EXPECT_EQ(dane.read("danesw.tvr"), przed);
 }
 
 // Which of the two gauges the lines were saved for cannot be told: they stay.
 TEST_F(GaugeWithCertificateData, LinesOfANumberAnotherGaugeStillHasStay) {
     for (const bool usuwanie : {true, false}) {
-        dane.write("czujniki.tvr", rejestr({"A-1", "B-2", "C-3", "B-2"}));
+        dane.write("czujniki.tvr", registerFile({"A-1", "B-2", "C-3", "B-2"}));
         nowyStart();
         if (usuwanie)
             usun(1);
         else
             zmienNumer(1, "B-4");
         EXPECT_EQ(dane.read("czujniki.tvr"),
-                  usuwanie ? rejestr({"A-1", "C-3", "B-2"}) : rejestr({"A-1", "B-4", "C-3", "B-2"}));
-        EXPECT_EQ(dane.read("danesw.tvr"), daneSw(linie)) << usuwanie;
+                  usuwanie ? registerFile({"A-1", "C-3", "B-2"}) : registerFile({"A-1", "B-4", "C-3", "B-2"}));
+        EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile(linie)) << usuwanie;
     }
 }
 
@@ -123,17 +107,18 @@ TEST_F(GaugeWithCertificateData, ANewRegistrationNumberTakesTheGaugesLinesWithIt
     pokaz();
     zmienNumer(1, "B-20");
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join(" | ").toStdString();
-    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "B-20", "C-3"}));
-    EXPECT_EQ(dane.read("danesw.tvr"), daneSw({linie[0], linia("B-20", "D1a"), linie[2], linia("B-20", "D1b")}));
+    EXPECT_EQ(dane.read("czujniki.tvr"), registerFile({"A-1", "B-20", "C-3"}));
+    EXPECT_EQ(dane.read("danesw.tvr"),
+              certificateDataFile({linie[0], linia("B-20", "D1a"), linie[2], linia("B-20", "D1b")}));
     EXPECT_EQ(pozostalosci(), QStringList());
 
     // A number that stays, or a gauge without lines: the file stays byte for byte.
     const QByteArray przed = dane.read("danesw.tvr");
-    dane.write("czujniki.tvr", rejestr({"A-1", "B-20", "C-3", "E-5"}));
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-20", "C-3", "E-5"}));
     nowyStart();
     zmienNumer(1, "B-20");
     zmienNumer(3, "E-50");
-    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({"A-1", "B-20", "C-3", "E-50"}));
+    EXPECT_EQ(dane.read("czujniki.tvr"), registerFile({"A-1", "B-20", "C-3", "E-50"}));
     EXPECT_EQ(dane.read("danesw.tvr"), przed);
 }
 
@@ -176,7 +161,7 @@ TEST_F(GaugeWithCertificateData, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtT
     const QByteArray rejestrPo = dane.read("czujniki.tvr");
     const QByteArray bazaPo = dane.read("sprawdze.tvr");
     const QByteArray danePo = dane.read("danesw.tvr");
-    ASSERT_EQ(danePo, daneSw({linie[0], linie[2]}));
+    ASSERT_EQ(danePo, certificateDataFile({linie[0], linie[2]}));
     ASSERT_TRUE(kroki.contains("zamieniono danesw.tvr")) << kroki.join(", ").toStdString();
 
     for (int i = 0; i < kroki.size(); ++i) {
