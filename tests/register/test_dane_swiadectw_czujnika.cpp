@@ -55,12 +55,6 @@ protected:
         });
         Form1->Button2->click();
     }
-    void nowyStart() {
-        ZniszczOkna();
-        DokonczZamianePlikow();
-        UtworzOkna();
-        pokaz();
-    }
     QStringList pozostalosci() const {
         QStringList out = QDir(dane.path("")).entryList(QDir::Files);
         for (const char* plik : {"czujniki.tvr", "sprawdze.tvr", "tmp.tvr", "danesw.tvr"}) out.removeAll(plik);

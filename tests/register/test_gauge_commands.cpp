@@ -62,13 +62,6 @@ protected:
         okna.answerNext(platform::mrYes);
         Form1->Button3->click();
     }
-    // The program closed and started again on the files as they are.
-    void nowyStart() {
-        ZniszczOkna();
-        DokonczZamianePlikow();
-        UtworzOkna();
-        pokaz();
-    }
     // Files of the data folder other than the data files themselves.
     QStringList pozostalosci() const {
         QStringList out = QDir(dane.path("")).entryList(QDir::Files);

@@ -29,6 +29,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The program closed and started again on the files as they are, with
+    // the start's recovery of an interrupted write.
+    void nowyStart() {
+        ZniszczOkna();
+        DokonczZamianePlikow();
+        UtworzOkna();
+        pokaz();
+    }
+
     TempDataFolder dane;
     ScriptedDialogs okna;
 };
