@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStandardPaths>
@@ -108,7 +109,17 @@ void setApplicationTitle(const QString& title) { titleStore() = title; }
 
 QString applicationTitle() { return titleStore(); }
 
+namespace {
+// The window a message box was shown over: for a moment after the box
+// closes no window is active, until the window manager gives it back.
+QPointer<QWidget>& windowUnderLastMessage() {
+    static QPointer<QWidget> window;
+    return window;
+}
+}  // namespace
+
 int showMessage(const Message& message) {
+    if (QWidget* active = QApplication::activeWindow()) windowUnderLastMessage() = active;
     Message m = message;
     if (m.title.isEmpty()) m.title = applicationTitle();
     if (DialogHandler* h = handlerStore()) return h->message(m);
@@ -216,7 +227,10 @@ bool runningModally(const QDialog& dialog) { return dialog.property(kRunning).to
 
 int runModalOverActiveWindow(QDialog& dialog) {
     QWidget* const owner = dialog.parentWidget();
-    QWidget* const window = QApplication::activeWindow();
+    // A message just before the dialog (a file it could not read) leaves
+    // none active yet; the dialog still belongs over the window under it.
+    QWidget* window = QApplication::activeWindow();
+    if (!window && windowUnderLastMessage() && windowUnderLastMessage()->isVisible()) window = windowUnderLastMessage();
     const bool over = window && window != &dialog && window != owner;
     if (over) dialog.setParent(window, dialog.windowFlags());
     const int result = runModal(dialog);

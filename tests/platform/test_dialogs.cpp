@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,32 @@ TEST(Dialogs, GuardShowsAnUncaughtErrorAndTheProgramGoesOn) {
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'x' nie jest prawidłową wartością całkowitą."));
     EXPECT_EQ(dialogs.messages[0].icon, Icon::Error);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Tarvena"));
+}
+
+// A dialog opened from a window of its own stands over that window, also
+// when a message shown just before it left no window active yet (as for a
+// moment after a real message box), and goes back to its owner after.
+TEST(Dialogs, ADialogOpenedRightAfterAMessageStandsOverTheWindowUnderTheMessage) {
+    QWidget wlasciciel;
+    QWidget podglad;
+    QDialog dialog(&wlasciciel);
+    wlasciciel.show();
+    podglad.show();
+    podglad.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&podglad));
+    for (const bool aktywneZnika : {false, true}) {
+        ScriptedDialogs dialogs;
+        ShowMessage("Nie można otworzyć pliku niepewn.tvr");
+        if (aktywneZnika) QApplication::setActiveWindow(nullptr);
+        QWidget* nad = nullptr;
+        dialogs.onNextModal([&](QDialog& d) {
+            nad = d.parentWidget();
+            return mrCancel;
+        });
+        runModalOverActiveWindow(dialog);
+        EXPECT_EQ(nad, &podglad) << aktywneZnika;
+        EXPECT_EQ(dialog.parentWidget(), &wlasciciel);
+    }
 }
 
 TEST(Dialogs, QuestionsAreAnsweredAsScripted) {
