@@ -137,7 +137,9 @@ void TForm3::OnActivate() {
     WypelnijUrzadzenia();
     const plikiGlowicy::LiniaDanych l = plikiGlowicy::czytajLinieDanych(
         platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)), plikiGlowicy::kNaglowekUstawien);
-    plikNieodczytany_ = l.nieodczytany;
+    // A file of another format is as good as unread: the fields keep their
+    // own texts, and the file may hold what the lab set.
+    plikNieodczytany_ = l.nieodczytany || l.stan == plikiGlowicy::LiniaDanych::Stan::ZlyNaglowek;
     plikiGlowicy::zglosStan(l, plikiGlowicy::kPlikUstawien);
     // The measurement dialog reads on under a wrong header; the fields would
     // take another file's texts, so they keep their own.

@@ -61,9 +61,23 @@ bool ZablokujFolderDanych() {
         blokadaFolderu() = std::move(blokada);
         return true;
     }
-    // A folder where no lock can be made (read-only) cannot be written by
-    // either copy; the program runs to show what is there.
-    if (blokada->error() != QLockFile::LockFailedError) return true;
+    if (blokada->error() != QLockFile::LockFailedError) {
+        // A folder read-only by design (a read-only share or mount, no right
+        // to write) cannot be written by either copy; the program runs to
+        // show what is there.
+        if (!QFileInfo(platform::dataFolder()).isWritable()) return true;
+        // Anything else (a full disk, a write error) leaves the folder
+        // writable without a lock: a second copy could start on it and the
+        // two would write the register and the checks over each other.
+        platform::ShowMessage(
+            QStringLiteral("Nie można założyć blokady folderu danych %1 (pliku %2): dysk jest pełny albo zapis się "
+                           "nie udał. Bez blokady drugi program mógłby w tym samym czasie zmieniać te same dane, "
+                           "dlatego ten program zostanie zamknięty bez zmian w danych. Zwolnij miejsce na dysku "
+                           "lub sprawdź dysk i uruchom program ponownie.")
+                .arg(QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath()),
+                     QLatin1String(kPlikBlokady)));
+        return false;
+    }
     qint64 pid = 0;
     QString komputer, program;
     blokada->getLockInfo(&pid, &komputer, &program);

@@ -8,8 +8,9 @@ void UstawJezykIWyglad(QApplication& app);
 // The data folder's lock file, held from start-up to exit.
 extern const char* const kPlikBlokady;
 // Takes the data folder for this copy of the program. False, after telling the
-// operator, when another copy runs on the same folder: the program then ends
-// without writing anything.
+// operator, when another copy runs on the same folder or the lock cannot be
+// written to a folder that could be (a full disk): the program then ends
+// without writing anything. A folder read-only by design runs unlocked.
 bool ZablokujFolderDanych();
 void ZwolnijFolderDanych();
 // Before anything is read: takes back an append that a crash cut short, and

@@ -260,6 +260,7 @@ TForm1::czujnikRecord TForm1::czujnikWiersza(int row) const {
     czujnikRecord r;
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
         r.*p.pole = p.subItem < 0 ? ListView1->caption(row) : ListView1->subItem(row, p.subItem);
+    r.nadmiar = ListView1->hiddenText(row);
     return r;
 }
 
@@ -275,7 +276,8 @@ void TForm1::dodajCzujnik(const czujnikRecord& czujnik) {
     QStringList subItems(rejestr::kLiczbaPol - 1);
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
         (p.subItem < 0 ? caption : subItems[p.subItem]) = czujnik.*p.pole;
-    ListView1->addRow(caption, subItems);
+    const int row = ListView1->addRow(caption, subItems);
+    if (!czujnik.nadmiar.isEmpty()) ListView1->setHiddenText(row, czujnik.nadmiar);
 }
 
 void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
@@ -285,6 +287,7 @@ void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
         else
             ListView1->setSubItem(row, p.subItem, czujnik.*p.pole);
     }
+    ListView1->setHiddenText(row, czujnik.nadmiar);
 }
 
 bool TForm1::WczytajBazeCzujnikow() {

@@ -20,6 +20,8 @@ void TForm1::Button4Click() {
     // measures anything.
     tabela::rozmiarTabeli(tabela::skalaCzujnika(czujnik));
     const int n = LiczbaPunktow(czujnik.zakres, czujnik.krok);
+    // Nor is a check measured that the check database could not take.
+    if (!BazaSprawdzenDoDopisania()) return;
     Odchylki.resize(static_cast<size_t>(n));
 
     Form4->krok = czujnik.krok;
@@ -34,6 +36,8 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::zapiszNoweSprawdzenie(int wiersz, const czujnikRecord& czujnik) {
+    // Before the operator types the parameters of a check that could not be stored.
+    if (!BazaSprawdzenDoDopisania()) return;
     if (platform::runModal(*Form5) != platform::mrOk) return;
     Parametry = Form5->Parametry();
     const QString nrDokumentu = Form5->Edit6->text();

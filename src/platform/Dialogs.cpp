@@ -136,6 +136,13 @@ void ShowUnreadFileKept(const QString& fileName) {
                     .arg(fileName));
 }
 
+void ShowCommandRefusedForUnreadFile(const QString& fileName) {
+    ShowMessage(QStringLiteral("Nie udało się odczytać pliku %1 (brak dostępu, błąd dysku albo nieprawidłowy "
+                               "format). Polecenie nie zostało wykonane i żaden plik nie został zmieniony, aby nie "
+                               "utracić zapisanych w nim danych. Sprawdź plik i spróbuj ponownie.")
+                    .arg(fileName));
+}
+
 Replacement replaceTogetherOrSay(const std::vector<AtomicWriter*>& files) {
     QString failed;
     const Replacement replacement = replaceTogether(files, &failed);

@@ -73,6 +73,10 @@ void ShowWarning(const QString& text);
 // A data file that is there but could not be read is never rewritten from
 // what was (not) read: the command that would rewrite it says so and stops.
 void ShowUnreadFileKept(const QString& fileName);
+// A command that must change a second file with the first refuses when that
+// file is there but cannot be read (or is not of its format): going ahead
+// without it would lose its data or leave them behind.
+void ShowCommandRefusedForUnreadFile(const QString& fileName);
 
 class AtomicWriter;
 enum class Replacement;

@@ -189,6 +189,10 @@ QString TListView::subItem(int row, int k) const { return topLevelItem(row)->tex
 
 void TListView::setSubItem(int row, int k, const QString& text) { topLevelItem(row)->setText(k + 1, text); }
 
+QString TListView::hiddenText(int row) const { return topLevelItem(row)->data(0, Qt::UserRole).toString(); }
+
+void TListView::setHiddenText(int row, const QString& text) { topLevelItem(row)->setData(0, Qt::UserRole, text); }
+
 int TListView::selectedRow() const {
     const auto items = selectedItems();
     return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());

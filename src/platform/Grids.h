@@ -32,6 +32,9 @@ public:
     // Sub-item k is column k + 1; a missing one reads as empty.
     QString subItem(int row, int k) const;
     void setSubItem(int row, int k, const QString& text);
+    // A text the row carries without showing it; empty unless set.
+    QString hiddenText(int row) const;
+    void setHiddenText(int row, const QString& text);
 
     // -1 when nothing is selected.
     int selectedRow() const;

@@ -64,6 +64,31 @@ bool dlaRekordow(F&& naRekordzie) {
 
 QString SciezkaBazySprawdzen() { return platform::dataPath(QStringLiteral("sprawdze.tvr")); }
 
+namespace {
+// Whether the file is one a record may be appended to; nothing is said.
+enum class StanBazy { BezNaglowka, ZNaglowkiem, Nieodczytana, ZlyFormat };
+StanBazy stanBazyDoDopisania(const QString& sciezka) {
+    const QFileInfo info(sciezka);
+    // Only a file that is really not there (or empty) is started afresh:
+    // one that is there but out of reach is never replaced.
+    if (platform::isMissing(sciezka) || (!info.isSymLink() && info.isFile() && info.size() == 0))
+        return StanBazy::BezNaglowka;
+    platform::LineReader czytnik;
+    if (!czytnik.open(sciezka)) return StanBazy::Nieodczytana;
+    QByteArrayView linia;
+    if (czytnik.readLine(linia) && linia == kNaglowekBazySprawdzen) return StanBazy::ZNaglowkiem;
+    return czytnik.failed() ? StanBazy::Nieodczytana : StanBazy::ZlyFormat;
+}
+
+bool zglosStanBazy(StanBazy stan) {
+    if (stan == StanBazy::Nieodczytana) nieMoznaOtworzycBazy();
+    if (stan == StanBazy::ZlyFormat) nieprawidlowyFormat();
+    return stan == StanBazy::BezNaglowka || stan == StanBazy::ZNaglowkiem;
+}
+}  // namespace
+
+bool BazaSprawdzenDoDopisania() { return zglosStanBazy(stanBazyDoDopisania(SciezkaBazySprawdzen())); }
+
 bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& data, const QString& sprawdzajacy,
                        const TOdchylki& odchylki, const TParametry& parametry, const TWyniki& wyniki) {
     const QString skutek = QStringLiteral("Sprawdzenie nie zostanie zapisane.");
@@ -83,11 +108,12 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
     sprawdzenieRecord s{czujnik, nrDokumentu, data, sprawdzajacy, odchylki, parametry, wyniki};
     const QByteArray rekord = LiniaSprawdzenia(s);
     const QString sciezka = SciezkaBazySprawdzen();
-    const QFileInfo info(sciezka);
     // Appending alone would leave a record without a header, which no reader
-    // accepts. Only a file that is really not there (or empty) is started
-    // afresh: one that is there but out of reach is never replaced.
-    const bool bezNaglowka = platform::isMissing(sciezka) || (!info.isSymLink() && info.isFile() && info.size() == 0);
+    // accepts; appended to another file, it would never be listed. The file
+    // may have changed while the operator measured.
+    const StanBazy stan = stanBazyDoDopisania(sciezka);
+    if (!zglosStanBazy(stan)) return false;
+    const bool bezNaglowka = stan == StanBazy::BezNaglowka;
     const bool zapisano =
         bezNaglowka ? platform::writeFileAtomically(sciezka, PustaBazaSprawdzen() + platform::kLineEnd + rekord)
                     : platform::appendWhole(sciezka, platform::kLineEnd + rekord);

@@ -28,6 +28,14 @@ class AtomicWriter;
 bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& data, const QString& sprawdzajacy,
                        const TOdchylki& odchylki, const TParametry& parametry, const TWyniki& wyniki);
 
+// Whether a check can be appended: the file is missing or empty (it will be
+// started afresh), or it is there with the database's header line. False
+// after the message otherwise ("Nie można otworzyć pliku sprawdze.tvr",
+// "Nieprawidlowy format pliku sprawdze.tvr"): a check appended to a file of
+// another format would be stored where no list ever shows it, so a check is
+// refused before the operator measures anything.
+bool BazaSprawdzenDoDopisania();
+
 // The document number, date and checker of every check of the gauge, in file
 // order; an empty list when the gauge has none.
 bool WczytajListeSprawdzen(int czujnik, std::vector<PozycjaSprawdzenia>& lista);

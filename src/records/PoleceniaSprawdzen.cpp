@@ -24,29 +24,45 @@ reports::KluczSwiadectwa kluczSprawdzenia(const TForm1& okno, int czujnik, int s
             lista.subItem(sprawdzenie, 1)};
 }
 
+// What deleting a check does to danesw.tvr.
+enum class DaneSprawdzenia {
+    BezZmian,  // no line leaves: the file stays as it is
+    Odchodzi,  // `pozostale` holds the lines that stay
+    Odmowa,    // the file is there but was not read: the deletion stops, said
+};
+
 // Whether the check's certificate data line is to leave with it, and the
 // lines that stay then. The key cannot tell the check from another of the
 // gauge's with the same document number, date and checker, nor from one of
 // another gauge of the same registration number (whose checks are not
-// listed here): the line stays while it may be that one's.
-bool daneSwiadectwaOdchodza(const TForm1& okno, int czujnik, int sprawdzenie,
-                            std::vector<reports::DaneSwiadectwa>& pozostale) {
+// listed here): the line stays while it may be that one's. A file that is
+// there but cannot be read, or is not of its format, refuses the deletion
+// after saying so: the check's line would be left behind for good.
+DaneSprawdzenia daneSwiadectwaOdchodza(const TForm1& okno, int czujnik, int sprawdzenie,
+                                       std::vector<reports::DaneSwiadectwa>& pozostale) {
     const reports::KluczSwiadectwa klucz = kluczSprawdzenia(okno, czujnik, sprawdzenie);
-    // A file that cannot be read is left as it is: a line without its check harms nothing.
     std::vector<reports::DaneSwiadectwa> linie;
-    if (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie) !=
-            reports::OdczytDanychSwiadectw::Wczytano ||
-        !reports::znajdzDaneSwiadectwa(linie, klucz))
-        return false;
+    switch (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie)) {
+        case reports::OdczytDanychSwiadectw::Wczytano:
+            break;
+        case reports::OdczytDanychSwiadectw::BrakPliku:
+            return DaneSprawdzenia::BezZmian;
+        case reports::OdczytDanychSwiadectw::Nieodczytany:
+        case reports::OdczytDanychSwiadectw::ZlyFormat:
+            platform::ShowCommandRefusedForUnreadFile(QString::fromLatin1(reports::kPlikDanychSwiadectw));
+            return DaneSprawdzenia::Odmowa;
+    }
+    if (!reports::znajdzDaneSwiadectwa(linie, klucz)) return DaneSprawdzenia::BezZmian;
     for (int w = 0; w < okno.ListView2->rowCount(); ++w)
-        if (w != sprawdzenie && kluczSprawdzenia(okno, czujnik, w) == klucz) return false;
+        if (w != sprawdzenie && kluczSprawdzenia(okno, czujnik, w) == klucz) return DaneSprawdzenia::BezZmian;
     for (int w = 0; w < okno.ListView1->rowCount(); ++w)
-        if (w != czujnik && okno.czujnikWiersza(w).nrEwidencyjny == klucz.nrEwidencyjny) return false;
+        if (w != czujnik && okno.czujnikWiersza(w).nrEwidencyjny == klucz.nrEwidencyjny)
+            return DaneSprawdzenia::BezZmian;
     linie.erase(
         std::remove_if(linie.begin(), linie.end(), [&](const reports::DaneSwiadectwa& d) { return d.klucz == klucz; }),
         linie.end());
     pozostale = std::move(linie);
-    return true;
+    return DaneSprawdzenia::Odchodzi;
 }
 
 }  // namespace
@@ -106,7 +122,9 @@ void TForm1::Button9Click() {
     if (!platform::AskYesNo(QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Ostrzeżenie"))) return;
     const FiltrPrzepisania filtr = filtrUsunSprawdzenie(czujnik, sprawdzenie);
     std::vector<reports::DaneSwiadectwa> dane;
-    if (!daneSwiadectwaOdchodza(*this, czujnik, sprawdzenie, dane)) {
+    const DaneSprawdzenia doZmiany = daneSwiadectwaOdchodza(*this, czujnik, sprawdzenie, dane);
+    if (doZmiany == DaneSprawdzenia::Odmowa) return;
+    if (doZmiany == DaneSprawdzenia::BezZmian) {
         if (PrzepiszBazeSprawdzen(filtr)) ListView2->removeRow(sprawdzenie);
         return;
     }

@@ -62,7 +62,7 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
         // character by character into room made once: field by field the
         // appends would cost more than writing the file.
         const qsizetype poczatek = out.size();
-        qsizetype najwyzej = 24 + 2;
+        qsizetype najwyzej = 24 + 2 + c.nadmiar.size();
         for (const PoleCzujnika& p : kPolaCzujnika) najwyzej += (c.*p.pole).size() + 1;
         out.resize(poczatek + najwyzej);
         char* d = out.data() + poczatek;
@@ -78,6 +78,10 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
             }
             *d++ = ';';
         }
+        for (const QChar z : c.nadmiar) {
+            znaki |= z.unicode();
+            *d++ = static_cast<char>(z.unicode());
+        }
         if (znaki < 0x80) {
             if (i + 1 < czujniki.size()) *d++ = '\r', *d++ = '\n';
             out.resize(d - out.constData());
@@ -92,6 +96,7 @@ QByteArray formatujBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
             platform::appendCp1250(out, c.*p.pole);
             out += ';';
         }
+        platform::appendCp1250(out, c.nadmiar);
         if (i + 1 < czujniki.size()) out += platform::kLineEnd;
     }
     return out;
@@ -117,6 +122,7 @@ WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikReco
             if (pole > 0) rekord.*kPolaCzujnika[pole - 1].pole = platform::fromCp1250(p, konPola - p);
             p = srednik ? srednik + 1 : koniec;
         }
+        if (p < koniec) rekord.nadmiar = platform::fromCp1250(p, koniec - p);
         wczytane.push_back(std::move(rekord));
     }
     // A register cut short by a read error is no register: a later write would lose the rest.
@@ -170,5 +176,5 @@ QString jednostkaBledow(const QString& jednostka) {
 bool czujnikRecord::operator==(const czujnikRecord& other) const {
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
         if (this->*p.pole != other.*p.pole) return false;
-    return true;
+    return nadmiar == other.nadmiar;
 }

@@ -36,6 +36,9 @@ struct czujnikRecord {
     // Which requirements are in force: 11 characters "0" or "1", character k
     // for requirement k.
     QString czekboksy;
+    // What the line holds after the gauge's last field (fields another
+    // program added), as read: written back unchanged, never cut.
+    QString nadmiar;
 
     bool operator==(const czujnikRecord& other) const;
     bool operator!=(const czujnikRecord& other) const { return !(*this == other); }
@@ -85,7 +88,8 @@ enum class WynikOdczytu { Wczytano, BrakPliku, ZlyNaglowek, BladOdczytu };
 // Reads the register from a file and appends its gauges to `czujniki`; after
 // a read error nothing is appended. A gauge line with fewer fields than a
 // gauge has is taken with the missing fields empty, so a later rewrite loses
-// no gauge; empty lines are skipped; field 1 is ignored.
+// no gauge; one with more keeps them in `nadmiar`; empty lines are skipped;
+// field 1 is ignored.
 WynikOdczytu czytajBazeCzujnikow(const QString& sciezka, std::vector<czujnikRecord>& czujniki);
 
 // Like every operation on a data file below: true when it completed; false

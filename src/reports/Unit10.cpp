@@ -70,7 +70,10 @@ const reports::BudzetNiepewnosci& TForm10::ZapisanyBudzet() {
     if (!wczytany_) {
         // Once a run: a missing file is reported once, then the shipped budget stands in.
         wczytany_ = true;
-        nieodczytany_ = reports::wczytajBudzet(zapisany_) == reports::OdczytBudzetu::Nieodczytany;
+        // A file of another format is as good as unread: the shipped budget
+        // stands in for it, and the lab's own may still be in it.
+        const reports::OdczytBudzetu odczyt = reports::wczytajBudzet(zapisany_);
+        nieodczytany_ = odczyt == reports::OdczytBudzetu::Nieodczytany || odczyt == reports::OdczytBudzetu::ZlyFormat;
     }
     return zapisany_;
 }

@@ -78,7 +78,11 @@ const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
     if (!wczytane_) {
         // Once a run: a missing file is reported once, then the samples stand in.
         wczytane_ = true;
-        nieodczytany_ = reports::wczytajTrescSwiadectwa(zapisane_) == reports::OdczytSwiadectwa::Nieodczytany;
+        // A file of another format is as good as unread: the samples stand in
+        // for it, and the lab's own texts may still be in it.
+        const reports::OdczytSwiadectwa odczyt = reports::wczytajTrescSwiadectwa(zapisane_);
+        nieodczytany_ =
+            odczyt == reports::OdczytSwiadectwa::Nieodczytany || odczyt == reports::OdczytSwiadectwa::ZlyFormat;
     }
     return zapisane_;
 }

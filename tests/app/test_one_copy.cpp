@@ -4,11 +4,14 @@
 #include "app/Start.h"
 #include "support/Desktop.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempDataFolder.h"
 
 #include <QDir>
 #include <QLockFile>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -80,6 +83,41 @@ TEST(OneCopyPerFolder, TheOperatorIsToldWhichComputerAndFolderHoldTheData) {
     // Let go, the folder is this copy's.
     inny.unlock();
     EXPECT_TRUE(ZablokujFolderDanych());
+    ZwolnijFolderDanych();
+}
+
+// A lock that cannot be written to a folder that could be (a full disk) is no
+// reason to run unlocked: a second copy would start beside this one once room
+// is freed. Only a folder read-only by design runs without one.
+TEST(OneCopyPerFolder, ALockThatCannotBeWrittenStopsTheStartUnlessTheFolderIsReadOnlyByDesign) {
+    TempDataFolder dane;
+    SmallTmpfs dysk(dane.path(""), "64k");
+    if (!dysk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << dysk.error();
+    ScriptedDialogs okna;
+    ASSERT_TRUE(dysk.fill("zapelnienie"));
+    EXPECT_FALSE(ZablokujFolderDanych());
+    ASSERT_EQ(okna.messages.size(), 1u);
+    const QString tekst = okna.messages[0].text;
+    EXPECT_TRUE(tekst.startsWith("Nie można założyć blokady folderu danych " +
+                                 QDir::toNativeSeparators(QDir(dane.path("")).absolutePath())))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains("dysk jest pełny")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains("zostanie zamknięty bez zmian w danych")) << tekst.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dane.path(kPlikBlokady)));
+
+    // The same folder made read-only: nobody can write it, so this copy may show it.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dane.path("")).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    EXPECT_TRUE(ZablokujFolderDanych());
+    EXPECT_EQ(okna.messages.size(), 1u);
+    ZwolnijFolderDanych();
+
+    // With room again, the folder is locked as ever.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(dane.path("")).constData(), nullptr, MS_REMOUNT, nullptr), 0);
+    ASSERT_TRUE(QFile::remove(dane.path("zapelnienie")));
+    EXPECT_TRUE(ZablokujFolderDanych());
+    EXPECT_TRUE(QFileInfo::exists(dane.path(kPlikBlokady)));
+    EXPECT_EQ(okna.messages.size(), 1u);
     ZwolnijFolderDanych();
 }
 

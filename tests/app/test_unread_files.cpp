@@ -1,5 +1,5 @@
 // A data file that is there but cannot be read (a bad sector, a pipe in its
-// place, a register with a wrong header) is never rewritten from what was not
+// place, a wrong header or garbage) is never rewritten from what was not
 // read: every command that would rewrite it says so and leaves it untouched.
 
 #include "acquisition/Unit3.h"
@@ -37,7 +37,7 @@ QString odmowa(const char* plik) {
 }
 
 // How a file comes to be there but unreadable.
-enum class Szkoda { BladOdczytu, Potok };
+enum class Szkoda { BladOdczytu, Potok, ZlyFormat };
 
 class UnreadFiles : public AppFixture, public ::testing::WithParamInterface<Szkoda> {
 protected:
@@ -45,6 +45,10 @@ protected:
     void uszkodz(const char* plik, const QByteArray& tresc) {
         if (GetParam() == Szkoda::Potok) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(dane.path(plik)).constData(), 0666), 0);
+        } else if (GetParam() == Szkoda::ZlyFormat) {
+            // Another program's file, or garbage, in its place.
+            zapisane_ = "\x7f\x01 inny plik\r\n" + tresc;
+            dane.write(plik, zapisane_);
         } else {
             dane.write(plik, tresc);
             dysk = std::make_unique<FaultyDisk>();
@@ -57,10 +61,17 @@ protected:
         dysk.reset();
         if (GetParam() == Szkoda::Potok) return QFileInfo(dane.path(plik)).isFile() ? "plik" : "potok";
         const QByteArray teraz = dane.read(plik);
-        return teraz == tresc ? "bez zmian" : teraz;
+        return teraz == (GetParam() == Szkoda::ZlyFormat ? zapisane_ : tresc) ? "bez zmian" : teraz;
+    }
+    // What reading the file said.
+    QString odczyt(const char* plik) const {
+        return QString::fromUtf8(GetParam() == Szkoda::ZlyFormat ? "Nieprawidlowy format pliku %1"
+                                                                 : "Nie można otworzyć pliku %1")
+            .arg(QLatin1String(plik));
     }
     QByteArray oczekiwany() const { return GetParam() == Szkoda::Potok ? "potok" : "bez zmian"; }
     std::unique_ptr<FaultyDisk> dysk;
+    QByteArray zapisane_;
 };
 
 TEST_P(UnreadFiles, TheRegisterIsNeverRewrittenFromAnEmptyList) {
@@ -68,7 +79,7 @@ TEST_P(UnreadFiles, TheRegisterIsNeverRewrittenFromAnEmptyList) {
     uszkodz("czujniki.tvr", tresc);
     dane.write("sprawdze.tvr", "[Baza sprawdzen]\r\nkolumny;\r\n3;D-1;12.01.2026;Anna;2;0;0;-;-;-;-;-;0;0;0;0;0;0;");
     pokaz();
-    EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"});
+    EXPECT_EQ(okna.texts(), QStringList{odczyt("czujniki.tvr")});
     EXPECT_EQ(Form1->ListView1->rowCount(), 0);
     okna.messages.clear();
     // "Nowy czujnik" would have replaced 20 gauges by one, with gauge 3's checks
@@ -93,7 +104,7 @@ TEST_P(UnreadFiles, TheHeadSettingsAreNeverRewrittenFromEmptyFields) {
         return platform::mrNone;
     });
     Form1->Button6->click();
-    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku ustawien.tvr", odmowa("ustawien.tvr")}));
+    EXPECT_EQ(okna.texts(), (QStringList{odczyt("ustawien.tvr"), odmowa("ustawien.tvr")}));
     EXPECT_EQ(stan("ustawien.tvr", tresc), oczekiwany());
 }
 
@@ -107,7 +118,7 @@ TEST_P(UnreadFiles, TheCertificateTextsAreNeverReplacedByTheSamples) {
         return platform::mrNone;
     });
     Form8->Edytuj();
-    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku swiadect.tvr", odmowa("swiadect.tvr")}));
+    EXPECT_EQ(okna.texts(), (QStringList{odczyt("swiadect.tvr"), odmowa("swiadect.tvr")}));
     EXPECT_EQ(stan("swiadect.tvr", tresc), oczekiwany());
 }
 
@@ -121,13 +132,20 @@ TEST_P(UnreadFiles, TheBudgetIsNeverReplacedByTheShippedOne) {
         return platform::mrNone;
     });
     Form10->Edytuj();
-    EXPECT_EQ(okna.texts(), (QStringList{"Nie można otworzyć pliku niepewn.tvr", odmowa("niepewn.tvr")}));
+    EXPECT_EQ(okna.texts(), (QStringList{odczyt("niepewn.tvr"), odmowa("niepewn.tvr")}));
     EXPECT_EQ(stan("niepewn.tvr", tresc), oczekiwany());
 }
 
-INSTANTIATE_TEST_SUITE_P(Szkody, UnreadFiles, ::testing::Values(Szkoda::BladOdczytu, Szkoda::Potok),
+INSTANTIATE_TEST_SUITE_P(Szkody, UnreadFiles, ::testing::Values(Szkoda::BladOdczytu, Szkoda::Potok, Szkoda::ZlyFormat),
                          [](const auto& info) {
-                             return info.param == Szkoda::Potok ? std::string("Potok") : std::string("BladOdczytu");
+                             switch (info.param) {
+                                 case Szkoda::Potok:
+                                     return std::string("Potok");
+                                 case Szkoda::ZlyFormat:
+                                     return std::string("ZlyFormat");
+                                 default:
+                                     return std::string("BladOdczytu");
+                             }
                          });
 
 class UnreadRegister : public AppFixture {};

@@ -12,7 +12,9 @@
 #include "platform/Look.h"
 #include "register/Unit2.h"
 #include "support/AppFixture.h"
+#include "support/FaultyDisk.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -279,6 +281,46 @@ TEST_F(CheckProcedure, AGaugeWhoseScaleMakesNoTableIsRefusedBeforeAnythingIsMeas
             << okna.messages[0].text.toStdString();
         EXPECT_EQ(Odchylki, (TOdchylki{7, 7})) << p.linia.constData();
         EXPECT_EQ(dane.read("sprawdze.tvr"), kPustaBaza);
+    }
+}
+
+// A check appended to a file that is not the check database would be stored
+// where no list ever shows it: refused before the operator measures, and a
+// re-saved table before its parameters are typed.
+TEST_F(CheckProcedure, ACheckDatabaseThatIsNotOneRefusesTheCheckBeforeAnythingIsMeasured) {
+    const struct {
+        QByteArray plik;
+        bool bladOdczytu;
+        const char* komunikat;
+    } przypadki[] = {
+        {QByteArray(kPustaBaza).replace("[Baza sprawdzen]", "[Baza czujnikow]"), false,
+         "Nieprawidlowy format pliku sprawdze.tvr"},
+        {"\x01\x7f garbage;;;\r\n0;1;2;", false, "Nieprawidlowy format pliku sprawdze.tvr"},
+        {kPustaBaza, true, "Nie można otworzyć pliku sprawdze.tvr"},
+    };
+    for (const auto& p : przypadki) {
+        dane.write("sprawdze.tvr", p.plik);
+        for (const bool zTabeli : {false, true}) {
+            okna.messages.clear();
+            okna.modalRuns.clear();
+            {
+                FaultyDisk dysk;
+                if (p.bladOdczytu) {
+                    dysk.badFile = "sprawdze.tvr";
+                    dysk.badFrom = 0;
+                }
+                if (zTabeli) {
+                    Form1->CheckBox1->click();  // unlocked
+                    Form1->CheckBox1->click();  // locked again: the table is stored as a new check
+                } else {
+                    Form1->Button4->click();
+                }
+            }
+            EXPECT_TRUE(okna.modalRuns.isEmpty()) << p.komunikat << zTabeli;
+            EXPECT_EQ(okna.texts(), QStringList{QString::fromUtf8(p.komunikat)}) << zTabeli;
+            EXPECT_EQ(dane.read("sprawdze.tvr"), p.plik) << p.komunikat << zTabeli;
+            EXPECT_EQ(Form1->ListView2->rowCount(), 0);
+        }
     }
 }
 

@@ -422,6 +422,31 @@ TEST_F(BazaSprawdzen, ARewriteOnAFullDiskAtAnyByteLeavesTheDatabaseWhole) {
     }
 }
 
+// The file may have been replaced while the operator measured.
+TEST_F(BazaSprawdzen, ACheckIsNeverAppendedToAFileOfAnotherFormat) {
+    const QByteArray przypadki[] = {QByteArray(kPusta).replace("[Baza sprawdzen]", "[Baza sprawdzen ]"),
+                                    "zupelnie inny plik\r\n1;2;3;", "\r\n" + kPusta};
+    const TOdchylki odchylki = {1, 2, 2, 1};
+    const TParametry parametry = {q("-"), q("-"), q("-"), q("-"), q("-")};
+    for (const QByteArray& plik : przypadki) {
+        dane.write("sprawdze.tvr", plik);
+        dialogs.messages.clear();
+        EXPECT_FALSE(BazaSprawdzenDoDopisania()) << plik.constData();
+        EXPECT_FALSE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), odchylki, parametry, {})) << plik.constData();
+        EXPECT_EQ(dialogs.texts(), QStringList({kZlyFormat, kZlyFormat})) << plik.constData();
+        EXPECT_EQ(baza(), plik);
+    }
+    // A missing or empty file is started afresh, a database appended to.
+    for (const QByteArray& plik : {QByteArray(), kPusta}) {
+        dane.write("sprawdze.tvr", plik);
+        dialogs.messages.clear();
+        EXPECT_TRUE(BazaSprawdzenDoDopisania());
+        EXPECT_TRUE(DopiszSprawdzenie(0, q("N"), q("D"), q("S"), odchylki, parametry, {}));
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(znajdz(0, q("N"), q("D"), q("S")).has_value());
+    }
+}
+
 TEST_F(BazaSprawdzen, OnARealFullDiskNoCheckIsTornAndNoneIsLost) {
     SmallTmpfs dysk(dane.path(""), "256k");
     if (!dysk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << dysk.error();

@@ -26,6 +26,11 @@ QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
     return certificateDataLine(nr, dokument, "01.02.2026;Ewa");
 }
 
+const QString kDaneNieodczytane = QStringLiteral(
+    "Nie udało się odczytać pliku danesw.tvr (brak dostępu, błąd dysku albo nieprawidłowy format). Polecenie nie "
+    "zostało wykonane i żaden plik nie został zmieniony, aby nie utracić zapisanych w nim danych. Sprawdź plik i "
+    "spróbuj ponownie.");
+
 class DeletingACheckWithItsData : public AppFixture {
 protected:
     // A-1's checks K1, K2 and K3 among B-2's X; K1, K3 and X have certificate data.
@@ -104,27 +109,44 @@ TEST_F(DeletingACheckWithItsData, ALineThatMayBeAnotherChecksStays) {
     }
 }
 
-// A file whose lines cannot be known is left alone: a line without its check harms nothing.
-TEST_F(DeletingACheckWithItsData, ADataFileThatCannotBeReadStaysAndTheCheckGoes) {
-    const QByteArray zly = certificateDataFile(linie).replace("[Dane swiadectw]", "[Dane swiadectw ]");
+// A file whose lines cannot be known stops the deletion: going on would leave
+// the check's line behind for good.
+TEST_F(DeletingACheckWithItsData, ADataFileThatCannotBeReadRefusesTheDeletionAndChangesNothing) {
     const QByteArray dobry = certificateDataFile(linie);
+    const struct {
+        QByteArray plik;
+        qint64 zlyOd;  // a read error from this byte on; -1: none
+        const char* dlaczego;
+    } przypadki[] = {
+        {QByteArray(dobry).replace("[Dane swiadectw]", "[Dane swiadectw ]"), -1, "another format"},
+        {dobry, dobry.size() / 2, "a read error"},
+        {dobry, 0, "a read error at its start"},
+    };
     pokaz();
-    for (const QByteArray* plik : {&zly, &dobry}) {
-        dane.write("danesw.tvr", *plik);
-        std::unique_ptr<FaultyDisk> dysk;
-        if (plik == &dobry) {
-            dysk = std::make_unique<FaultyDisk>();
-            dysk->badFile = "danesw.tvr";
-            dysk->badFrom = plik->size() / 2;
-        }
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    for (const auto& p : przypadki) {
+        dane.write("danesw.tvr", p.plik);
         okna.messages.clear();
-        usun(0, 0);
-        dysk.reset();
-        EXPECT_EQ(okna.texts(), QStringList{"Usunąć sprawdzenie?"});
-        EXPECT_EQ(dane.read("danesw.tvr"), *plik);
+        {
+            FaultyDisk dysk;
+            if (p.zlyOd >= 0) {
+                dysk.badFile = "danesw.tvr";
+                dysk.badFrom = p.zlyOd;
+            }
+            usun(0, 0);
+        }
+        EXPECT_EQ(okna.texts(), QStringList({"Usunąć sprawdzenie?", kDaneNieodczytane})) << p.dlaczego;
+        EXPECT_EQ(dane.read("danesw.tvr"), p.plik) << p.dlaczego;
+        EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed) << p.dlaczego;
+        EXPECT_EQ(Form1->ListView2->rowCount(), 3) << p.dlaczego;
+        EXPECT_FALSE(dane.exists("tmp.tvr")) << p.dlaczego;
+        EXPECT_EQ(pozostalosci(), QStringList()) << p.dlaczego;
     }
-    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({rekordy[1], rekordy[3]}));
-    EXPECT_EQ(Form1->ListView2->rowCount(), 1);
+    // Readable again, the same deletion goes through with its line.
+    dane.write("danesw.tvr", dobry);
+    usun(0, 0);
+    EXPECT_EQ(dane.read("sprawdze.tvr"), checkDatabase({rekordy[1], rekordy[2], rekordy[3]}));
+    EXPECT_EQ(dane.read("danesw.tvr"), certificateDataFile({linie[1], linie[2]}));
 }
 
 TEST_F(DeletingACheckWithItsData, WhenTheDataFileCannotBeReplacedTheCheckStays) {

@@ -28,6 +28,11 @@ QByteArray linia(const QByteArray& nr, const QByteArray& dokument) {
     return certificateDataLine(nr, dokument, "12.01.2026;Anna Nowak");
 }
 
+const QString kDaneNieodczytane = QStringLiteral(
+    "Nie udało się odczytać pliku danesw.tvr (brak dostępu, błąd dysku albo nieprawidłowy format). Polecenie nie "
+    "zostało wykonane i żaden plik nie został zmieniony, aby nie utracić zapisanych w nim danych. Sprawdź plik i "
+    "spróbuj ponownie.");
+
 class GaugeWithCertificateData : public AppFixture {
 protected:
     // A-1, B-2 and C-3 with checks of the gauges 0, 1, 1 and 2, each with its
@@ -139,7 +144,53 @@ TEST_F(GaugeWithCertificateData, WhenTheDataFileCannotBeReplacedNothingIsDeleted
         EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed) << usuwanie;
         EXPECT_EQ(dane.read("danesw.tvr"), danePrzed) << usuwanie;
         EXPECT_EQ(Form1->ListView1->rowCount(), 3) << usuwanie;
+        EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("B-2")) << usuwanie;  // as the register holds
         EXPECT_EQ(pozostalosci(), QStringList()) << usuwanie;
+    }
+}
+
+// Lines that cannot be known stop the command: a new number would lose the
+// gauge's certificate data for good, a deletion would leave them behind.
+TEST_F(GaugeWithCertificateData, ADataFileThatCannotBeReadRefusesADeletionOrANewNumber) {
+    const QByteArray dobry = certificateDataFile(linie);
+    const struct {
+        QByteArray plik;
+        qint64 zlyOd;  // a read error from this byte on; -1: none
+        const char* dlaczego;
+    } przypadki[] = {
+        {QByteArray(dobry).replace("[Dane swiadectw]", "[Dane swiadectw ]"), -1, "another format"},
+        {dobry, dobry.size() / 2, "a read error"},
+    };
+    pokaz();
+    const QByteArray rejestrPrzed = dane.read("czujniki.tvr");
+    const QByteArray bazaPrzed = dane.read("sprawdze.tvr");
+    for (const auto& p : przypadki) {
+        for (const bool usuwanie : {true, false}) {
+            dane.write("danesw.tvr", p.plik);
+            okna.messages.clear();
+            {
+                FaultyDisk dysk;
+                if (p.zlyOd >= 0) {
+                    dysk.badFile = "danesw.tvr";
+                    dysk.badFrom = p.zlyOd;
+                }
+                if (usuwanie)
+                    usun(1);
+                else
+                    zmienNumer(1, "B-20");
+            }
+            const std::string jak = std::string(p.dlaczego) + (usuwanie ? ", deleting" : ", renumbering");
+            EXPECT_EQ(okna.texts().last(), kDaneNieodczytane) << jak;
+            EXPECT_EQ(okna.messages.size(), usuwanie ? 2u : 1u) << jak;
+            EXPECT_EQ(dane.read("czujniki.tvr"), rejestrPrzed) << jak;
+            EXPECT_EQ(dane.read("sprawdze.tvr"), bazaPrzed) << jak;
+            EXPECT_EQ(dane.read("danesw.tvr"), p.plik) << jak;
+            EXPECT_FALSE(dane.exists("tmp.tvr")) << jak;
+            EXPECT_EQ(pozostalosci(), QStringList()) << jak;
+            // The list shows what the register holds.
+            ASSERT_EQ(Form1->ListView1->rowCount(), 3) << jak;
+            EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("B-2")) << jak;
+        }
     }
 }
 

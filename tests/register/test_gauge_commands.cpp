@@ -342,8 +342,9 @@ TEST_F(GaugeCommands, ANewGaugeOnAFullDiskLeavesTheRegisterFileWholeAndSaysSo) {
         ASSERT_EQ(dane.read("czujniki.tvr"), przed) << wolne;
         ASSERT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"}) << wolne;
         ASSERT_EQ(pozostalosci(), QStringList()) << wolne;
-        // The list keeps the new gauge; the next write that succeeds stores it.
-        Form1->ListView1->removeRow(3);
+        // The list shows what the file holds: a check stored for a gauge the
+        // file did not take would go to a row the register does not have.
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3) << wolne;
     }
     nastepnieZapisz(wpisz);
     {
@@ -352,6 +353,58 @@ TEST_F(GaugeCommands, ANewGaugeOnAFullDiskLeavesTheRegisterFileWholeAndSaysSo) {
         Form1->Button1->click();
     }
     EXPECT_EQ(dane.read("czujniki.tvr"), przed + "\r\n" + liniaCzujnika(3, "N-4"));
+}
+
+TEST_F(GaugeCommands, AnEditTheFileDidNotTakeIsTakenBackInTheList) {
+    trzyCzujniki();
+    const QByteArray przed = dane.read("czujniki.tvr");
+    for (const char* nowyNr : {"B-2", "B-20"}) {  // the same number, and a new one
+        okna.messages.clear();
+        Form1->ListView1->selectRow(1);
+        nastepnieZapisz([nowyNr] {
+            Form2->Edit1->setText(nowyNr);
+            Form2->Edit2->setText("Inna Fabryka");
+        });
+        {
+            FaultyDisk dysk;
+            dysk.bytesLeft = 10;
+            Form1->Button2->click();
+        }
+        EXPECT_EQ(okna.texts(), QStringList{"Nie można otworzyć pliku czujniki.tvr"}) << nowyNr;
+        EXPECT_EQ(dane.read("czujniki.tvr"), przed) << nowyNr;
+        EXPECT_EQ(Form1->czujnikWiersza(1).nrEwidencyjny, QStringLiteral("B-2")) << nowyNr;
+        EXPECT_EQ(Form1->czujnikWiersza(1).producent, QStringLiteral("Fabryka")) << nowyNr;
+        EXPECT_EQ(Form1->czujniki().size(), 3u) << nowyNr;
+    }
+}
+
+// Fields a line holds beyond the gauge's own (another program's) are never cut
+// by a rewrite, nor by an edit of that very gauge.
+TEST_F(GaugeCommands, FieldsBeyondTheGaugesOwnStayThroughEveryRewrite) {
+    const auto b2 = [](int id, const QByteArray& producent) {
+        return QByteArray(liniaCzujnika(id, "B-2")).replace(";Fabryka;", ";" + producent + ";") +
+               "dodatkowe;pole \xB3;";
+    };
+    const auto c3 = [](int id) { return liniaCzujnika(id, "C-3") + "x;y"; };  // plain ASCII, no last ";"
+    dane.write("czujniki.tvr", rejestr({liniaCzujnika(0, "A-1"), b2(1, "Fabryka"), c3(2)}));
+    dane.write("sprawdze.tvr", baza({}));
+    pokaz();
+    // A new gauge typed as C-3 is, with its own number: nothing beyond its fields.
+    nastepnieZapisz([] {
+        Form2->UstawDane(Form1->czujnikWiersza(2));
+        Form2->Edit1->setText("N-4");
+    });
+    Form1->Button1->click();
+    EXPECT_EQ(dane.read("czujniki.tvr"),
+              rejestr({liniaCzujnika(0, "A-1"), b2(1, "Fabryka"), c3(2), liniaCzujnika(3, "N-4")}));
+    Form1->ListView1->selectRow(1);
+    nastepnieZapisz([] { Form2->Edit2->setText("Inna"); });
+    Form1->Button2->click();
+    EXPECT_EQ(dane.read("czujniki.tvr"),
+              rejestr({liniaCzujnika(0, "A-1"), b2(1, "Inna"), c3(2), liniaCzujnika(3, "N-4")}));
+    usun(0);
+    EXPECT_EQ(dane.read("czujniki.tvr"), rejestr({b2(0, "Inna"), c3(1), liniaCzujnika(2, "N-4")}));
+    EXPECT_EQ(okna.texts(), QStringList{"Usunąć czujnik?"});
 }
 
 TEST_F(GaugeCommands, ADeletionCutShortAfterAnyStepIsWholeOrUndoneAtTheNextStart) {
