@@ -98,7 +98,7 @@ const char* const kNazwyWierszy[11] = {
     "Zakres rozrzutu wskazań",
     "Histereza pomiarowa",
     "Błąd w pełnym zakresie pomiarowym",
-    "Błąd dla 2 obrotow",
+    "Błąd dla 2 obrotów",
     "Błąd dla 1 obrotu",
     "Błąd dla 0,5 obrotu",
     "Błąd dla 0,1 obrotu",

@@ -205,6 +205,7 @@ TEST_F(Report, PageHoldsEveryPrintedItemAtItsPlace) {
         {q("31"), 105.8, 203.7},
         {q("-3"), 82.5, 210.1},
         {q("15"), 82.5, 216.4},
+        {q("Błąd dla 2 obrotów"), 6.3, 216.4},
         {q("Błąd dla 0,1 obrotu"), 6.3, 235.5},
         {q("5"), 82.5, 235.5},
         {q("36"), 105.8, 235.5},
@@ -1053,7 +1054,7 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
     };
     const char* const nieokreslonychSzesc =
         "Nie można stwierdzić zgodności z wymaganiami w zakresie: Histereza pomiarowa, Błąd w pełnym zakresie "
-        "pomiarowym, Błąd dla 2 obrotow, Błąd dla 1 obrotu, Błąd dla 0,5 obrotu, Błąd dla 0,1 obrotu.";
+        "pomiarowym, Błąd dla 2 obrotów, Błąd dla 1 obrotu, Błąd dla 0,5 obrotu, Błąd dla 0,1 obrotu.";
     const Przypadek przypadki[] = {
         {"meets", "0", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.", zadenNieOkreslony},
         {"meets guarded", "1", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.",
