@@ -462,6 +462,7 @@ OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyn
     o.regula = budzet.regula;
     o.jednostka = czujnik.jednostka;
     o.niepewnosc = obliczNiepewnosc(budzet, czujnik, parametry[4]);
+    if (o.niepewnosc && o.niepewnosc->zPowtarzalnoscia) o.rozrzutWskazan = parametry[4];
     const std::array<QString, 11> wynik = wynikiRaportu(parametry, wyniki);
     const std::array<QString, 11> wymaganie = wymaganiaRaportu(czujnik);
     for (int wiersz = 0; wiersz < 11; ++wiersz) {
@@ -547,7 +548,7 @@ QString wypelnijPola(const QString& tekst, const DaneSwiadectwa& dane, const Oce
 
 QString opisNiepewnosci(const OcenaSwiadectwa& ocena) {
     if (!ocena.niepewnosc)
-        return q("Niepewności nie można obliczyć: dane czujnika lub zakres rozrzutu wskazań nie są liczbami.");
+        return q("Niepewności nie można obliczyć: jednostka, działka lub zakres czujnika są nieprawidłowe.");
     const SkladoweNiepewnosci& s = *ocena.niepewnosc;
     QString out =
         q("Niepewności standardowe [%1]: wzorzec %2; odczyt %3; temperatura %4")
@@ -569,6 +570,10 @@ platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, c
         // A saved budget was read whole, so its numbers are there.
         const std::optional<LiczbyBudzetu> budzet = liczbyBudzetu(dane.budzet);
         ocena = ocenaSwiadectwa(s.czujnik, s.wyniki, s.parametry, budzet ? *budzet : *liczbyBudzetu({}));
+        if (ostrzezenia && ocena.niepewnosc && ocena.niepewnosc->rozrzutNieczytelny)
+            *ostrzezenia << q("Zakres rozrzutu wskazań \"%1\" nie jest liczbą z przecinkiem dziesiętnym: niepewność "
+                              "obliczono bez składowej powtarzalności, jak dla parametru niemierzonego.")
+                                .arg(s.parametry[4]);
     }
     return swiadectwo(raport, Form8->ZapisaneTeksty(), ocena, dane, obciete);
 }
@@ -669,6 +674,8 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
 
     ulozTabele(b, kTabelaSwiadectwa);
     tabelaZNiepewnoscia(b, ocena);
+    // The table and the component line name the same scatter.
+    if (!ocena.rozrzutWskazan.isEmpty()) b.item(q("QRLabel32")).text = ocena.rozrzutWskazan;
     // Under the table the checker, then the room for the stamp and the
     // signature above their captions, the footer at the frame.
     const double wykonal = kTabelaSwiadectwa.dol + 3.4;

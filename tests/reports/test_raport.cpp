@@ -1273,4 +1273,88 @@ TEST(CertificateVerdict, FailedRequirementsTakeThePlaceTheLabLeftForThem) {
     for (const auto& p : przypadki) EXPECT_EQ(reports::tekstNiezgodnosci(q(p.tekst), dwa), q(p.wynik)) << p.tekst;
 }
 
+// The words of the PDF right of the headings between two tops, in reading
+// order: a text block as it is printed, whatever its lines.
+QString blokPdf(const QString& pdf, double od, double przed) {
+    std::vector<Slowo> w = slowaPdf(pdf, QRectF());
+    std::sort(w.begin(), w.end(), [](const Slowo& a, const Slowo& b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    QStringList out;
+    for (const Slowo& x : w)
+        if (x.box.left() > 30 && x.box.top() > od - 0.5 && x.box.top() < przed - 0.5) out << x.tekst;
+    return out.join(QLatin1Char(' '));
+}
+
+// The scatter of indications the budget takes as the repeatability is the
+// one the results table prints, whether or not its requirement is in force;
+// one that is no number is left out of the budget alone, and the preview says so.
+TEST_F(Report, CertificatePrintsTheScatterItsBudgetUses) {
+    // Only requirements 1 to 6 in force; the error for 1 revolution, 45, is far above its 34.
+    dane.write("czujniki.tvr", rejestr({czujnik(0, "mm", "0,1", "11111100000")}));
+    const struct {
+        const char* rozrzut;
+        const char* wTabeli;  // the results table's cell of the scatter
+        const char* skladowe;
+        bool uwaga;  // the preview tells that the scatter is no number
+    } przypadki[] = {
+        {"3", "3",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; powtarzalność 0,87; "
+         "złożona u = 1,15; dla błędu U = 2·√2·u = 3,3 (k = 2).",
+         false},
+        {"0.85", "-",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; złożona u = 0,76; dla "
+         "błędu U = 2·√2·u = 2,2 (k = 2).",
+         true},
+        {"-", "-",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; złożona u = 0,76; dla "
+         "błędu U = 2·√2·u = 2,2 (k = 2).",
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rozrzut);
+        dane.write("sprawdze.tvr",
+                   "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;"
+                   "Odchylki...;Parametry...;Wyniki...;\r\n0;R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;"
+                   "0;1;2;3;1;0;1,2;0,5;0,4;3,8;" +
+                       QByteArray(p.rozrzut) + ";7;-3;15;45;10;5;");
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        wybierz(0);
+        okna.previews.clear();
+        drukuj();
+        ASSERT_EQ(okna.previews.size(), 1u);
+        const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
+        EXPECT_EQ(s.warning, p.uwaga ? q("Zakres rozrzutu wskazań \"0.85\" nie jest liczbą z przecinkiem dziesiętnym: "
+                                         "niepewność obliczono bez składowej powtarzalności, jak dla parametru "
+                                         "niemierzonego.")
+                                     : QString());
+        const QString plik = katalog.filePath(QStringLiteral("rozrzut.pdf"));
+        ASSERT_TRUE(platform::writePdf(s, plik));
+        const std::vector<Fragment> strona = czytajPdf(plik);
+        const std::optional<Fragment> nazwa = znajdz(strona, q("Zakres rozrzutu wskazań"));
+        ASSERT_TRUE(nazwa);
+        QStringList wWierszu;
+        for (const Fragment& f : strona)
+            if (std::abs(f.top - nazwa->top) < 0.3 && std::abs(f.left - 82.5) < 1.0) wWierszu << f.text;
+        EXPECT_EQ(wWierszu, QStringList{q(p.wTabeli)});
+        const std::optional<Fragment> niepewnosc = znajdz(strona, q("NIEPEWNOŚĆ"));
+        const std::optional<Fragment> zgodnosc = znajdz(strona, q("ZGODNOŚĆ"));
+        ASSERT_TRUE(niepewnosc && zgodnosc);
+        EXPECT_TRUE(blokPdf(plik, niepewnosc->top, zgodnosc->top).endsWith(q(p.skladowe)))
+            << blokPdf(plik, niepewnosc->top, zgodnosc->top).toStdString();
+        // The error for 1 revolution fails under the guard band whatever the scatter.
+        const std::optional<Fragment> tabela = znajdz(strona, q("(jednostka wymagań i błędów: 1/1000 mm)"));
+        ASSERT_TRUE(tabela);
+        EXPECT_TRUE(blokPdf(plik, zgodnosc->top, tabela->top).endsWith(q("Błąd dla 1 obrotu: 45 (wymaganie: 34).")))
+            << blokPdf(plik, zgodnosc->top, tabela->top).toStdString();
+        // The control report keeps the dash of a requirement not in force.
+        bool kreska = false;
+        for (const Fragment& f : pdf(okna.previews[0]))
+            if (f.text == q("-") && std::abs(f.left - 82.5) < 1.0 && std::abs(f.top - 197.4) < 0.5) kreska = true;
+        EXPECT_TRUE(kreska);
+    }
+}
+
 }  // namespace
