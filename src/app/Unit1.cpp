@@ -2,6 +2,7 @@
 
 #include "acquisition/Unit3.h"
 #include "app/Unit9.h"
+#include "check/Ocena.h"
 #include "platform/ChartWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -78,17 +79,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     Button8 = button(QStringLiteral("Wyniki sprawdzenia"), QRect(504, 200, 143, 25), akTop | akRight);
     Button5 = button(QStringLiteral("Drukuj raport"), QRect(504, 232, 143, 25), akTop | akRight);
 
-    Panel1 = new QLabel(QStringLiteral("Wynik sprawdzenia: TAK"), this);
+    Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setAutoFillBackground(true);
-    {
-        QPalette p = Panel1->palette();
-        p.setColor(QPalette::Window, platform::clLime);
-        Panel1->setPalette(p);
-    }
+    // No check is on show yet, so there is no verdict to report.
+    pokazBrakWerdyktu(Panel1);
     anchors_.place(Panel1, QRect(656, 168, 135, 57), akTop | akRight);
     Button6 = button(QStringLiteral("Ustawienia"), QRect(656, 232, 135, 25), akTop | akRight);
 

@@ -72,6 +72,8 @@ void pokazWerdykt(QLabel* panel, Werdykt w) {
 
 }  // namespace
 
+void pokazBrakWerdyktu(QLabel* panel) { pokazWerdykt(panel, Werdykt::Brak); }
+
 void TForm1::OcenSprawdzenie() {
     const int wiersz = wybranyCzujnik();
     if (wiersz < 0) {

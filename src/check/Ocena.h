@@ -41,3 +41,7 @@ bool parametrCzytelny(const QString& tekst);
 
 // The warning when a parameter field holds anything else, naming the field.
 QString nieczytelnyParametr(const QString& nazwaPola, const QString& tekst);
+
+class QLabel;
+// The verdict panel with no verdict: no check on show, or none that can be judged.
+void pokazBrakWerdyktu(QLabel* panel);

@@ -270,6 +270,7 @@ public:
             if (runModal(setup) == mrOk) pokazStrone();
         });
         add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] {
+            if (odmowa()) return;
             QPrintDialog dialog(&sharedPrinter(), this);
             dialog.setObjectName(QStringLiteral("PrintDialog"));
             if (runModal(dialog) == mrOk && !printDocument(document_, sharedPrinter()))
@@ -325,7 +326,15 @@ protected:
 private:
     void pokazStrone() { view_->setDocument(document_, sharedPrinter().resolution()); }
 
+    // A form that may not be issued says why, before any dialog.
+    bool odmowa() const {
+        if (document_.refusal.isEmpty()) return false;
+        ShowWarning(document_.refusal);
+        return true;
+    }
+
     void zapiszPdf() {
+        if (odmowa()) return;
         SaveFileRequest request;
         request.title = QStringLiteral("Zapisz raport jako PDF");
         request.filter = QStringLiteral("Pliki PDF|*.pdf|Wszystkie pliki|*.*");

@@ -103,6 +103,9 @@ struct PrintDocument {
     std::vector<std::pair<QString, std::function<void()>>> commands;
     // Told once a preview, the first time this form is shown in it.
     QString warning;
+    // Why this form may be neither printed nor saved, told when either is
+    // asked for; empty when it may.
+    QString refusal;
 };
 
 // Every page of the document into a PDF file; false when it cannot be written.

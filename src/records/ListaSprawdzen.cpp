@@ -2,6 +2,7 @@
 // checks, selecting a check loads it into the check on show.
 
 #include "app/Unit1.h"
+#include "check/Ocena.h"
 #include "platform/ChartWidget.h"
 #include "platform/Grids.h"
 #include "records/BazaSprawdzen.h"
@@ -12,6 +13,8 @@ void TForm1::OnSelectLV1(int wiersz) {
     // The table's data cells go: they belong to the check of another gauge.
     StringGrid1->clearDataCells();
     ListView2->clearRows();
+    // Nor does the verdict of that check hold for anything now on show.
+    pokazBrakWerdyktu(Panel1);
     std::vector<PozycjaSprawdzenia> lista;
     if (!WczytajListeSprawdzen(wiersz, lista)) return;
     for (const PozycjaSprawdzenia& p : lista) ListView2->addRow(p.nrDokumentu, {p.data, p.sprawdzajacy});

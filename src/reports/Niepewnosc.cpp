@@ -138,10 +138,14 @@ std::optional<SkladoweNiepewnosci> obliczNiepewnosc(const LiczbyBudzetu& b, cons
     s.temperatura = *L * f * b.roznicaWspolczynnikow * 1e-6 * b.roznicaTemperatur / pierwiastek3;
     const QString r = rozrzutWskazan.trimmed();
     if (!r.isEmpty() && r != QLatin1String("-")) {
-        const std::optional<double> rozrzut = liczba(r);
-        if (!rozrzut) return std::nullopt;
-        s.powtarzalnosc = *rozrzut / (2.0 * pierwiastek3);
-        s.zPowtarzalnoscia = true;
+        // A scatter that cannot be read takes nothing else with it: the
+        // other components still stand, and the certificate says why it is missing.
+        if (const std::optional<double> rozrzut = liczba(r)) {
+            s.powtarzalnosc = *rozrzut / (2.0 * pierwiastek3);
+            s.zPowtarzalnoscia = true;
+        } else {
+            s.rozrzutNieczytelny = true;
+        }
     }
     s.zlozona = std::sqrt(s.wzorzec * s.wzorzec + s.odczyt * s.odczyt + s.temperatura * s.temperatura +
                           s.powtarzalnosc * s.powtarzalnosc);

@@ -89,6 +89,8 @@ struct SkladoweNiepewnosci {
     double temperatura = 0;    // u_temp
     double powtarzalnosc = 0;  // u_rep, 0 when the scatter was not measured
     bool zPowtarzalnoscia = false;
+    // The scatter was typed but is no number: left out as if not measured.
+    bool rozrzutNieczytelny = false;
     double zlozona = 0;  // u
     // The expanded uncertainty of a figure (a difference of two deviations,
     // k = 2), rounded up to a tenth of the error unit, in tenths.
@@ -96,8 +98,8 @@ struct SkladoweNiepewnosci {
 };
 // The components for the gauge (its unit, division and range) and the
 // scatter of indications (Parametry[4] as typed; "-" or empty: not
-// measured). nullopt when a number needed cannot be read or the unit is
-// neither "mm" nor "cal".
+// measured; no number: not measured either, and rozrzutNieczytelny). nullopt
+// when a number of the gauge cannot be read or the unit is neither "mm" nor "cal".
 std::optional<SkladoweNiepewnosci> obliczNiepewnosc(const LiczbyBudzetu& budzet, const czujnikRecord& czujnik,
                                                     const QString& rozrzutWskazan);
 // x rounded up to a tenth, in tenths; a hair of floating noise above a tenth

@@ -12,7 +12,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 platform::FormOnFirstUse<TQuickReport7> QuickReport7;
 
@@ -98,7 +100,7 @@ const char* const kNazwyWierszy[11] = {
     "Zakres rozrzutu wskazań",
     "Histereza pomiarowa",
     "Błąd w pełnym zakresie pomiarowym",
-    "Błąd dla 2 obrotow",
+    "Błąd dla 2 obrotów",
     "Błąd dla 1 obrotu",
     "Błąd dla 0,5 obrotu",
     "Błąd dla 0,1 obrotu",
@@ -384,9 +386,14 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
         QStringList ostrzezenia, obciete;
         platform::PrintDocument s =
             strona(reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete), pdfFileName);
-        if (!obciete.isEmpty())
+        if (!obciete.isEmpty()) {
             ostrzezenia << q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
                                .arg(obciete.join(QStringLiteral(", ")));
+            // A certificate states all it states or is not issued.
+            s.refusal = q("Świadectwo nie zostanie wydrukowane ani zapisane: tekst nie mieści się w swoim miejscu "
+                          "(%1). Skróć go, aby wydać świadectwo.")
+                            .arg(obciete.join(QStringLiteral(", ")));
+        }
         s.warning = ostrzezenia.join(QLatin1Char('\n'));
         return s;
     };
@@ -462,6 +469,7 @@ OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyn
     o.regula = budzet.regula;
     o.jednostka = czujnik.jednostka;
     o.niepewnosc = obliczNiepewnosc(budzet, czujnik, parametry[4]);
+    if (o.niepewnosc && o.niepewnosc->zPowtarzalnoscia) o.rozrzutWskazan = parametry[4];
     const std::array<QString, 11> wynik = wynikiRaportu(parametry, wyniki);
     const std::array<QString, 11> wymaganie = wymaganiaRaportu(czujnik);
     for (int wiersz = 0; wiersz < 11; ++wiersz) {
@@ -547,7 +555,7 @@ QString wypelnijPola(const QString& tekst, const DaneSwiadectwa& dane, const Oce
 
 QString opisNiepewnosci(const OcenaSwiadectwa& ocena) {
     if (!ocena.niepewnosc)
-        return q("Niepewności nie można obliczyć: dane czujnika lub zakres rozrzutu wskazań nie są liczbami.");
+        return q("Niepewności nie można obliczyć: jednostka, działka lub zakres czujnika są nieprawidłowe.");
     const SkladoweNiepewnosci& s = *ocena.niepewnosc;
     QString out =
         q("Niepewności standardowe [%1]: wzorzec %2; odczyt %3; temperatura %4")
@@ -569,6 +577,10 @@ platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, c
         // A saved budget was read whole, so its numbers are there.
         const std::optional<LiczbyBudzetu> budzet = liczbyBudzetu(dane.budzet);
         ocena = ocenaSwiadectwa(s.czujnik, s.wyniki, s.parametry, budzet ? *budzet : *liczbyBudzetu({}));
+        if (ostrzezenia && ocena.niepewnosc && ocena.niepewnosc->rozrzutNieczytelny)
+            *ostrzezenia << q("Zakres rozrzutu wskazań \"%1\" nie jest liczbą z przecinkiem dziesiętnym: niepewność "
+                              "obliczono bez składowej powtarzalności, jak dla parametru niemierzonego.")
+                                .arg(s.parametry[4]);
     }
     return swiadectwo(raport, Form8->ZapisaneTeksty(), ocena, dane, obciete);
 }
@@ -631,6 +643,69 @@ void tabelaZNiepewnoscia(platform::ReportBand& b, const OcenaSwiadectwa& ocena) 
     }
 }
 
+// The sections of the certificate's descriptions from the customer's down,
+// each a heading and the block beside it, at their places in the design.
+struct Sekcja {
+    const char* naglowek;
+    const char* blok;
+    double gora;
+};
+constexpr Sekcja kSekcje[] = {
+    {"QRMemo3", "QRMemo13", 46.6},  {"QRMemo4", "QRMemo14", 63.5},  {"QRMemo5", "QRMemo15", 82.5},
+    {"QRMemo6", "QRLabel4", 93.1},  {"QRMemo7", "QRMemo17", 103.7}, {"QRMemo8", "QRMemo18", kNiepewnoscNaSwiadectwie},
+    {"QRMemo9", "QRMemo19", 135.5},
+};
+constexpr int kLiczbaSekcji = int(std::size(kSekcje));
+// The least gap between a section's text and the next heading.
+constexpr double kOdstepSekcji = 2.0;
+
+// A statement of conformity longer than its room (many requirements not met)
+// takes the room the sections above leave free under their texts: they move
+// up, the nearest first, each keeping its whole text, until the statement
+// fits in its own size or no room is left. Otherwise nothing moves.
+void miejsceNaZgodnosc(platform::ReportBand& b, double dol) {
+    const QDate dzis = QDate::currentDate();
+    const Sekcja& ostatnia = kSekcje[kLiczbaSekcji - 1];
+    const platform::ReportItem& zgodnosc = b.item(q(ostatnia.blok));
+    if (!zgodnosc.enabled) return;
+    platform::ReportBand sama{b.size, {zgodnosc}};
+    sama.items[0].clipHeight = 0;
+    sama.items[0].maxHeight = 0;
+    const double brakuje = platform::layoutReport(sama, dzis).front().rect.height() - (dol - ostatnia.gora);
+    if (brakuje <= 0) return;
+
+    const std::vector<platform::PlacedReportItem> ulozone = platform::layoutReport(b, dzis);
+    auto spod = [&](const char* nazwa) {
+        double y = 0;
+        for (const platform::PlacedReportItem& p : ulozone)
+            if (b.items[p.item].name == q(nazwa)) y = p.rect.bottom();
+        return y;
+    };
+    double wolne[kLiczbaSekcji - 1];
+    double razem = 0;
+    for (int k = 0; k + 1 < kLiczbaSekcji; ++k) {
+        const double zajete = std::max(spod(kSekcje[k].naglowek), spod(kSekcje[k].blok)) + kOdstepSekcji;
+        wolne[k] = std::max(0.0, kSekcje[k + 1].gora - zajete);
+        razem += wolne[k];
+    }
+    double gory[kLiczbaSekcji];
+    gory[0] = kSekcje[0].gora;
+    // Moved, it keeps the gap the sections keep from the next heading.
+    double wyzej = std::min(brakuje + kOdstepSekcji, razem);
+    for (int k = kLiczbaSekcji - 1; k > 0; --k) {
+        gory[k] = kSekcje[k].gora - wyzej;
+        wyzej = std::max(0.0, wyzej - wolne[k - 1]);
+    }
+    for (int k = 0; k < kLiczbaSekcji; ++k) {
+        b.item(q(kSekcje[k].naglowek)).box.moveTop(gory[k]);
+        platform::ReportItem& blok = b.item(q(kSekcje[k].blok));
+        blok.box.moveTop(gory[k]);
+        // Each text keeps to its room as before: down to the next heading.
+        blok.clipHeight = (k + 1 < kLiczbaSekcji ? gory[k + 1] : dol) - gory[k];
+        if (blok.maxHeight > 0) blok.maxHeight = blok.clipHeight;
+    }
+}
+
 }  // namespace
 
 void raportKontroli(platform::ReportBand& band) {
@@ -669,6 +744,8 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
 
     ulozTabele(b, kTabelaSwiadectwa);
     tabelaZNiepewnoscia(b, ocena);
+    // The table and the component line name the same scatter.
+    if (!ocena.rozrzutWskazan.isEmpty()) b.item(q("QRLabel32")).text = ocena.rozrzutWskazan;
     // Under the table the checker, then the room for the stamp and the
     // signature above their captions, the footer at the frame.
     const double wykonal = kTabelaSwiadectwa.dol + 3.4;
@@ -732,6 +809,7 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     if (ocena.werdykt != OcenaSwiadectwa::Werdykt::Brak && !zdanie.contains(QLatin1String("{regula}")))
         zdanie = q("Reguła decyzyjna: %1.\n").arg(opisReguly(ocena.regula)) + zdanie;
     zgodnosc.text = wypelnijPola(zdanie, dane, ocena);
+    miejsceNaZgodnosc(b, dol[kZgodnosc]);
     if (obciete) *obciete = platform::cutItems(b, QDate::currentDate());
     return b;
 }

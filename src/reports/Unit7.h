@@ -33,6 +33,10 @@ struct OcenaSwiadectwa {
     Regula regula = Regula::Prosta;
     // Of the gauge's figures; nullopt when it cannot be worked out.
     std::optional<SkladoweNiepewnosci> niepewnosc;
+    // The scatter of indications as typed when the budget takes it as the
+    // repeatability: the results table prints it whether or not its
+    // requirement is in force. Empty when the budget leaves it out.
+    QString rozrzutWskazan;
     QString jednostka;  // the gauge's unit, "mm" or "cal"
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ChartWidget.h"
 #include "platform/Conversions.h"
 #include "platform/Grids.h"
+#include "platform/Look.h"
 #include "platform/Shell.h"
 #include "register/Unit2.h"
 #include "reports/Unit6.h"
@@ -84,7 +85,7 @@ TEST_F(MainWindow, StartUpCreatesTheMainWindowAsDesignedAndEveryOtherOnceAtItsFi
     EXPECT_EQ(Form1->StringGrid1->colCount(), 12);
     EXPECT_EQ(Form1->StringGrid1->rowCountCells(), 9);
     EXPECT_TRUE(Form1->CheckBox1->isChecked());
-    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: TAK"));
+    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: ?"));
     EXPECT_EQ(Form1->Chart1->model().series.size(), 3u);
     EXPECT_FALSE(Form1->Chart1->model().series[2].showInLegend);
     EXPECT_EQ(Form1->Wyniki, (TWyniki{0, 0, 0, 0, 0, 0}));
@@ -286,6 +287,31 @@ TEST_F(MainWindow, AChangeOfSelectionReadsTheCheckDatabaseOnce) {
             << z.co << ": " << okna.texts().join('|').toStdString();
         okna.messages.clear();
     }
+}
+
+// The panel gives a verdict only for a check on show: none at the start, and
+// none once a gauge is selected whose checks are not loaded yet or that has none.
+TEST_F(MainWindow, TheVerdictPanelJudgesOnlyACheckOnShow) {
+    dane.write("czujniki.tvr", registerFile({"A-1", "B-2"}));
+    dane.write("sprawdze.tvr",
+               "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;"
+               "Parametry...;Wyniki...;\r\n0;K1;01.02.2026;Ewa;2;0;1;-;-;-;3;3;1;1;1;1;1;1;");
+    pokaz();
+    const auto panel = [] {
+        return std::make_pair(Form1->Panel1->text(), Form1->Panel1->palette().color(QPalette::Window));
+    };
+    const auto brak = std::make_pair(QStringLiteral("Wynik sprawdzenia: ?"), platform::clSilver);
+    EXPECT_EQ(panel(), brak) << "at the start";
+    Form1->ListView1->selectRow(0);
+    EXPECT_EQ(panel(), brak) << "a gauge, no check yet";
+    Form1->ListView2->selectRow(0);
+    EXPECT_EQ(panel(), std::make_pair(QStringLiteral("Wynik sprawdzenia: TAK"), platform::clLime));
+    Form1->ListView1->selectRow(1);
+    EXPECT_EQ(Form1->ListView2->rowCount(), 0);
+    EXPECT_EQ(panel(), brak) << "a gauge without checks";
+    Form1->ListView1->selectRow(0);
+    EXPECT_EQ(panel(), brak) << "back to the gauge, its check not loaded";
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 }
 
 TEST_F(MainWindow, ControlsFollowTheirAnchorsWhenTheWindowGrows) {

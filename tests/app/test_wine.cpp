@@ -286,7 +286,7 @@ TEST_F(Wine, TheReportOfTheCheckOnShowIsSavedAsPdfAndReadsBack) {
         {"Zakres rozrzutu wskazań", "0,85"},
         {"Histereza pomiarowa", "9"},
         {"Błąd w pełnym zakresie pomiarowym", "4"},
-        {"Błąd dla 2 obrotow", "17"},
+        {"Błąd dla 2 obrotów", "17"},
         {"Błąd dla 1 obrotu", "13"},
         {"Błąd dla 0,5 obrotu", "11"},
         {"Błąd dla 0,1 obrotu", "8"},

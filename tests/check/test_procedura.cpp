@@ -211,7 +211,8 @@ TEST_F(CheckProcedure, EachWayOfStoppingLeavesWhatItShould) {
     EXPECT_EQ(dane.read("sprawdze.tvr"), kPustaBaza);
     EXPECT_EQ(Form1->ListView2->rowCount(), 0);
     EXPECT_EQ(komorki(), tabelaPrzed);
-    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: TAK"));
+    // No check was on show before, nor is one now: no verdict.
+    EXPECT_EQ(Form1->Panel1->text(), QStringLiteral("Wynik sprawdzenia: ?"));
 }
 
 // A series goes on to the parameters and the database only when the dialog

@@ -47,7 +47,8 @@ TEST(UncertaintyArithmetic, ComponentsAndUOfKnownGauges) {
         czujnikRecord c;
         const char* r;  // Parametry[4]
         double ref, read, temp, rep, u;
-        int U;  // tenths
+        int U;                     // tenths
+        bool nieczytelny = false;  // the scatter typed is no number
     } przypadki[] = {
         // 0,5² + (0,2·0,01·1000/(2√3))² + (10·1000·1e-6·0,5/√3)² = 0,583342: u = 0,76377,
         // 2√2·u = 2,160 up to 2,2.
@@ -58,6 +59,11 @@ TEST(UncertaintyArithmetic, ComponentsAndUOfKnownGauges) {
          0.577350, 0.002887, 0.866025, 1.154704, 33},
         {"an empty scatter is not measured", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "",
          0.5, 0.577350, 0.002887, 0.0, 0.763768, 22},
+        // A scatter that is no number leaves the other components standing.
+        {"a scatter with a decimal point", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "0.85",
+         0.5, 0.577350, 0.002887, 0.0, 0.763768, 22, true},
+        {"a scatter that is no number", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("mm", "0,01", "10"), "3x", 0.5,
+         0.577350, 0.002887, 0.0, 0.763768, 22, true},
         // 1 µm is 100000/25400 = 3,93701 e: u_ref = 1,96850; u_read = 0,2·0,0001·100000/(2√3) = 0,57735;
         // u_temp = 1·100000·1e-6·0,5/√3 = 0,02887; u = 2,05163, 2√2·u = 5,803 up to 5,9.
         {"inch gauge", budzet("1,0", "2", "0,2", "0,5", "1,0"), czujnik("cal", "0,0001", "1"), "-", 1.968504, 0.577350,
@@ -85,12 +91,13 @@ TEST(UncertaintyArithmetic, ComponentsAndUOfKnownGauges) {
         EXPECT_NEAR(s->powtarzalnosc, p.rep, 1e-6);
         EXPECT_NEAR(s->zlozona, p.u, 1e-6);
         EXPECT_EQ(s->rozszerzonaDziesiate, p.U);
+        EXPECT_EQ(s->zPowtarzalnoscia, p.rep > 0);
+        EXPECT_EQ(s->rozrzutNieczytelny, p.nieczytelny);
     }
 }
 
 TEST(UncertaintyArithmetic, WhatCannotBeWorkedOutGivesNoUncertainty) {
     const reports::LiczbyBudzetu b = *reports::liczbyBudzetu(BudzetNiepewnosci{});
-    EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0,01", "10"), q("3x")));
     EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0.01", "10"), q("-")));
     EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("mm", "0,01", ""), q("-")));
     EXPECT_FALSE(reports::obliczNiepewnosc(b, czujnik("cm", "0,01", "10"), q("-")));

@@ -27,6 +27,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -205,6 +207,7 @@ TEST_F(Report, PageHoldsEveryPrintedItemAtItsPlace) {
         {q("31"), 105.8, 203.7},
         {q("-3"), 82.5, 210.1},
         {q("15"), 82.5, 216.4},
+        {q("Błąd dla 2 obrotów"), 6.3, 216.4},
         {q("Błąd dla 0,1 obrotu"), 6.3, 235.5},
         {q("5"), 82.5, 235.5},
         {q("36"), 105.8, 235.5},
@@ -703,7 +706,8 @@ TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
     // Room for two lines only before "DATA WYKONANIA".
     t[3] = q("linia pierwsza\nlinia druga\nlinia trzecia\nlinia czwarta");
     QString dlugi;
-    for (int i = 0; i < 60; ++i) dlugi += q("słowo%1 ").arg(i);
+    // Longer than the room the sections above can give it.
+    for (int i = 0; i < 300; ++i) dlugi += q("słowo%1 ").arg(i);
     t[6] = dlugi;
     dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
     drukuj();
@@ -1053,7 +1057,7 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
     };
     const char* const nieokreslonychSzesc =
         "Nie można stwierdzić zgodności z wymaganiami w zakresie: Histereza pomiarowa, Błąd w pełnym zakresie "
-        "pomiarowym, Błąd dla 2 obrotow, Błąd dla 1 obrotu, Błąd dla 0,5 obrotu, Błąd dla 0,1 obrotu.";
+        "pomiarowym, Błąd dla 2 obrotów, Błąd dla 1 obrotu, Błąd dla 0,5 obrotu, Błąd dla 0,1 obrotu.";
     const Przypadek przypadki[] = {
         {"meets", "0", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.", zadenNieOkreslony},
         {"meets guarded", "1", 0, "1,2;0,5;0,4;3,8;3", "7;-3;15;0;10;5", "Czujnik spełnia wymagania.",
@@ -1270,6 +1274,222 @@ TEST(CertificateVerdict, FailedRequirementsTakeThePlaceTheLabLeftForThem) {
         {"", "Histereza pomiarowa: 40 (wymaganie: 31); Błąd dla 1 obrotu: 9 (wymaganie: 8)"},
     };
     for (const auto& p : przypadki) EXPECT_EQ(reports::tekstNiezgodnosci(q(p.tekst), dwa), q(p.wynik)) << p.tekst;
+}
+
+// The words of the PDF right of the headings between two tops, in reading
+// order: a text block as it is printed, whatever its lines.
+QString blokPdf(const QString& pdf, double od, double przed) {
+    std::vector<Slowo> w = slowaPdf(pdf, QRectF());
+    std::sort(w.begin(), w.end(), [](const Slowo& a, const Slowo& b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    QStringList out;
+    for (const Slowo& x : w)
+        if (x.box.left() > 30 && x.box.top() > od - 0.5 && x.box.top() < przed - 0.5) out << x.tekst;
+    return out.join(QLatin1Char(' '));
+}
+
+// A check that fails every requirement with the shipped texts: its
+// certificate names all eleven in its statement, to the statement's end,
+// with nothing printed over anything else and the room for the stamp kept.
+TEST_F(Report, CertificateNamesEveryRequirementNotMet) {
+    QFile wysylane(QStringLiteral(TARVENA_DATA "/swiadect.tvr"));
+    ASSERT_TRUE(wysylane.open(QIODevice::ReadOnly));
+    dane.write("swiadect.tvr", wysylane.readAll());
+    // Far beyond the requirements and their U, and every parameter above its limit.
+    dane.write("sprawdze.tvr",
+               "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+               "Wyniki...;\r\n0;R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;2,0;0,9;0,8;39;38;"
+               "90;91;92;93;94;95;");
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    wybierz(0);
+    drukuj();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
+    EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+    EXPECT_TRUE(s.refusal.isEmpty()) << s.refusal.toStdString();
+    const QString plik = katalog.filePath(QStringLiteral("niespelnione.pdf"));
+    ASSERT_TRUE(platform::writePdf(s, plik));
+    const std::vector<Fragment> strona = czytajPdf(plik);
+    const std::optional<Fragment> naglowek = znajdz(strona, q("ZGODNOŚĆ"));
+    const std::optional<Fragment> tabela = znajdz(strona, q("(jednostka wymagań i błędów: 1/1000 mm)"));
+    ASSERT_TRUE(naglowek && tabela);
+    const QString niespelnione[] = {
+        q("Nacisk pomiarowy - wartość maksymalna [N]: 2,0 (wymaganie: 0,4 - 1,5)"),
+        q("Zakres rozrzutu wartości nacisku [N]: 0,9 (wymaganie: 0,71)"),
+        q("Histereza nacisku pomiarowego [N]: 0,8 (wymaganie: 0,61)"),
+        q("Zmiana wskazań pod działaniem siły bocznej: 39 (wymaganie: 38)"),
+        q("Zakres rozrzutu wskazań: 38 (wymaganie: 37)"),
+        q("Histereza pomiarowa: 90 (wymaganie: 31)"),
+        q("Błąd w pełnym zakresie pomiarowym: 91 (wymaganie: 32)"),
+        q("Błąd dla 2 obrotów: 92 (wymaganie: 33)"),
+        q("Błąd dla 1 obrotu: 93 (wymaganie: 34)"),
+        q("Błąd dla 0,5 obrotu: 94 (wymaganie: 35)"),
+        q("Błąd dla 0,1 obrotu: 95 (wymaganie: 36)"),
+    };
+    QStringList lista;
+    for (const QString& n : niespelnione) lista << n;
+    // The statement whole, from its rule to its full stop, and only it.
+    EXPECT_EQ(blokPdf(plik, naglowek->top, tabela->top).toStdString(),
+              (q("Reguła decyzyjna: akceptacja z pasmem ochronnym równym niepewności U (ISO 14253-1). Czujnik nie "
+                 "spełnia wymagań podanych w tabeli wyników w zakresie: ") +
+               lista.join(q("; ")) + q("."))
+                  .toStdString());
+    // The sections above keep their texts and their order.
+    QStringList naglowki;
+    for (const char* n : {"ZGŁASZAJĄCY", "METODA", "WARUNKI", "DATA WYKONANIA", "SPÓJNOŚĆ", "NIEPEWNOŚĆ", "ZGODNOŚĆ",
+                          "WYNIKI WZORCOWANIA", "Wzorcowanie wykonał:", "Pieczęć laboratorium"}) {
+        const std::optional<Fragment> f = znajdz(strona, q(n));
+        ASSERT_TRUE(f) << n;
+        naglowki << QString::number(f->top, 'f', 1);
+    }
+    for (int k = 1; k < naglowki.size(); ++k) EXPECT_LT(naglowki[k - 1].toDouble(), naglowki[k].toDouble()) << k;
+    for (const char* tekst : {"Sprawdzenie wykonano według krajowej instrukcji", "Temperatura: ........ °C",
+                              "Wilgotność względna: ........ %", "Niepewność rozszerzona: U ="})
+        EXPECT_TRUE(slowa(strona).contains(q(tekst))) << tekst;
+    const platform::ReportBand b = reports::swiadectwoSprawdzenia(QuickReport7->Band, QuickReport7->Sprawdzenie);
+    EXPECT_TRUE(nachodzace(b).isEmpty()) << nachodzace(b).join(", ").toStdString();
+    const std::optional<Fragment> pieczec = znajdz(strona, q("Pieczęć laboratorium"));
+    const std::optional<Fragment> wykonal = znajdz(strona, q("Wzorcowanie wykonał:"));
+    ASSERT_TRUE(pieczec && wykonal);
+    EXPECT_GE(pieczec->top - wykonal->top, 30.0 + 4.0);
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+}
+
+// A certificate that cannot hold its whole statement is neither saved nor
+// printed: the preview says what does not fit and writes nothing.
+TEST_F(Report, ACertificateWithACutTextIsNeitherSavedNorPrinted) {
+    reports::TekstySwiadectwa t = tekstyProby();
+    QString dlugi;
+    for (int i = 0; i < 250; ++i) dlugi += q("uzasadnienie%1 ").arg(i);
+    t[reports::kNiezgodnosc] = dlugi + q("[niespełnione].");
+    dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
+    dane.write("sprawdze.tvr",
+               "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+               "Wyniki...;\r\n0;R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;"
+               "90;-3;15;0;10;5;");
+    ZniszczOkna();
+    UtworzOkna();
+    pokaz();
+    wybierz(0);
+    okna.messages.clear();
+    const QString pdf = katalog.filePath(QStringLiteral("obciete.pdf"));
+    const QString wydruk = katalog.filePath(QStringLiteral("wydruk.pdf"));
+    okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
+        // Should the preview go ahead, the operator would pick a file and
+        // a printer that prints into a file.
+        okna.saveAsNext(pdf);
+        okna.onNextModal([&](QDialog& dialog) {
+            QPrinter* drukarka = static_cast<QPrintDialog&>(dialog).printer();
+            drukarka->setOutputFormat(QPrinter::PdfFormat);
+            drukarka->setOutputFileName(wydruk);
+            dialog.accept();
+            return platform::mrNone;
+        });
+        QTimer::singleShot(0, [&] {
+            QWidget* okno = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            ASSERT_TRUE(okno);
+            auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
+            ASSERT_TRUE(wybor);
+            wybor->setCurrentIndex(reports::kSwiadectwo);
+            emit wybor->activated(reports::kSwiadectwo);
+            for (const char* polecenie : {"Zapisz PDF", "Drukuj"})
+                for (QAction* a : okno->findChildren<QAction*>())
+                    if (a->text() == q(polecenie)) a->trigger();
+            okno->close();
+        });
+        platform::showRealPrintPreview(d);
+    };
+    Form1->Button5->click();
+    ASSERT_EQ(okna.previews.size(), 1u);
+    const QString odmowa =
+        q("Świadectwo nie zostanie wydrukowane ani zapisane: tekst nie mieści się w swoim miejscu (Niezgodność z "
+          "wymaganiami). Skróć go, aby wydać świadectwo.");
+    EXPECT_EQ(okna.texts(),
+              QStringList({q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Niezgodność z "
+                             "wymaganiami."),
+                           odmowa, odmowa}));
+    EXPECT_TRUE(okna.saveRequests.empty());
+    EXPECT_EQ(okna.pendingModals(), 1) << "the print dialog was shown";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(wydruk));
+    // The control report of the same check is issued as ever.
+    EXPECT_TRUE(okna.previews[0].refusal.isEmpty());
+}
+
+// The scatter of indications the budget takes as the repeatability is the
+// one the results table prints, whether or not its requirement is in force;
+// one that is no number is left out of the budget alone, and the preview says so.
+TEST_F(Report, CertificatePrintsTheScatterItsBudgetUses) {
+    // Only requirements 1 to 6 in force; the error for 1 revolution, 45, is far above its 34.
+    dane.write("czujniki.tvr", rejestr({czujnik(0, "mm", "0,1", "11111100000")}));
+    const struct {
+        const char* rozrzut;
+        const char* wTabeli;  // the results table's cell of the scatter
+        const char* skladowe;
+        bool uwaga;  // the preview tells that the scatter is no number
+    } przypadki[] = {
+        {"3", "3",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; powtarzalność 0,87; "
+         "złożona u = 1,15; dla błędu U = 2·√2·u = 3,3 (k = 2).",
+         false},
+        {"0.85", "-",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; złożona u = 0,76; dla "
+         "błędu U = 2·√2·u = 2,2 (k = 2).",
+         true},
+        {"-", "-",
+         "Niepewności standardowe [1/1000 mm]: wzorzec 0,50; odczyt 0,58; temperatura 0,00; złożona u = 0,76; dla "
+         "błędu U = 2·√2·u = 2,2 (k = 2).",
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rozrzut);
+        dane.write("sprawdze.tvr",
+                   "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;"
+                   "Odchylki...;Parametry...;Wyniki...;\r\n0;R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;"
+                   "0;1;2;3;1;0;1,2;0,5;0,4;3,8;" +
+                       QByteArray(p.rozrzut) + ";7;-3;15;45;10;5;");
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        wybierz(0);
+        okna.previews.clear();
+        drukuj();
+        ASSERT_EQ(okna.previews.size(), 1u);
+        const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
+        EXPECT_EQ(s.warning, p.uwaga ? q("Zakres rozrzutu wskazań \"0.85\" nie jest liczbą z przecinkiem dziesiętnym: "
+                                         "niepewność obliczono bez składowej powtarzalności, jak dla parametru "
+                                         "niemierzonego.")
+                                     : QString());
+        const QString plik = katalog.filePath(QStringLiteral("rozrzut.pdf"));
+        ASSERT_TRUE(platform::writePdf(s, plik));
+        const std::vector<Fragment> strona = czytajPdf(plik);
+        const std::optional<Fragment> nazwa = znajdz(strona, q("Zakres rozrzutu wskazań"));
+        ASSERT_TRUE(nazwa);
+        QStringList wWierszu;
+        for (const Fragment& f : strona)
+            if (std::abs(f.top - nazwa->top) < 0.3 && std::abs(f.left - 82.5) < 1.0) wWierszu << f.text;
+        EXPECT_EQ(wWierszu, QStringList{q(p.wTabeli)});
+        const std::optional<Fragment> niepewnosc = znajdz(strona, q("NIEPEWNOŚĆ"));
+        const std::optional<Fragment> zgodnosc = znajdz(strona, q("ZGODNOŚĆ"));
+        ASSERT_TRUE(niepewnosc && zgodnosc);
+        EXPECT_TRUE(blokPdf(plik, niepewnosc->top, zgodnosc->top).endsWith(q(p.skladowe)))
+            << blokPdf(plik, niepewnosc->top, zgodnosc->top).toStdString();
+        // The error for 1 revolution fails under the guard band whatever the scatter.
+        const std::optional<Fragment> tabela = znajdz(strona, q("(jednostka wymagań i błędów: 1/1000 mm)"));
+        ASSERT_TRUE(tabela);
+        EXPECT_TRUE(blokPdf(plik, zgodnosc->top, tabela->top).endsWith(q("Błąd dla 1 obrotu: 45 (wymaganie: 34).")))
+            << blokPdf(plik, zgodnosc->top, tabela->top).toStdString();
+        // The control report keeps the dash of a requirement not in force.
+        bool kreska = false;
+        for (const Fragment& f : pdf(okna.previews[0]))
+            if (f.text == q("-") && std::abs(f.left - 82.5) < 1.0 && std::abs(f.top - 197.4) < 0.5) kreska = true;
+        EXPECT_TRUE(kreska);
+    }
 }
 
 }  // namespace
