@@ -4,6 +4,12 @@
 // checked (each write, the sync to disk, the close) before anything is put in
 // place, so a full disk, a failing disk or a crash never leaves a data file
 // half-written, emptied or torn.
+//
+// Its parts, each in a file of its own: the line reader (LineReader.cpp), a
+// single file written whole (AtomicWriter.cpp), files replaced together with
+// their marker "zamiana.tvr" (ReplaceTogether.cpp), an append with its note
+// "dopisanie.tvr" (AppendWhole.cpp), all over the calls to the system
+// (FileSystem.h, one implementation for POSIX and one for Windows).
 
 #include <QByteArray>
 #include <QByteArrayView>
