@@ -48,36 +48,38 @@ bool takeBack(int fd, const QString& path, qint64 before) {
 
 bool writesBlocked() { return notePending(dataFolderPath()); }
 
-bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing) {
-    if (writesBlocked()) return false;
+Written appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing) {
+    if (writesBlocked()) return Written::Failed;
     const bool create = missingEntry(path);
-    if (create && !createIfMissing) return false;
-    if (!create && readOnly(path)) return false;
+    if (create && !createIfMissing) return Written::Failed;
+    if (!create && readOnly(path)) return Written::Failed;
     // An existing file is opened first, for its length; a new one is made
     // only once the note is there, so that a crash in between never leaves
     // an empty file behind.
     int fd = create ? -1 : sysOpen(path, O_WRONLY | O_APPEND);
-    if (!create && fd < 0) return false;
+    if (!create && fd < 0) return Written::Failed;
     const qint64 size = create ? 0 : fileSize(fd);
     if (size < 0) {
         rawClose(fd);
-        return false;
+        return Written::Failed;
     }
     const qint64 before = create ? -1 : size;
     // The note goes first: from here on a crash leaves the file for the next
     // start to take back to where it ended, or to remove.
+    // A note that may not survive a power cut could not take a torn append back.
     const QString note = appendNotePath();
-    if (!writeFileAtomically(note, appendNoteBytes(path, before))) {
+    if (writeFileAtomically(note, appendNoteBytes(path, before)) != Written::Stored) {
         if (fd >= 0) rawClose(fd);
         sysRemove(note);
-        return false;
+        return Written::Failed;
     }
     step(QStringLiteral("zapisano ") + QLatin1String(kAppendNoteName));
     if (create) {
+        // A file made but then found unusable is removed by the open itself.
         fd = sysOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
         if (fd < 0) {
             removeNote(note);
-            return false;
+            return Written::Failed;
         }
     }
     // Takes the bytes back once the descriptor is closed, and the note with them.
@@ -93,18 +95,28 @@ bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMiss
         // A torn record would be an unreadable last line: the file goes back.
         if (takeBack(fd, path, before)) removeNote(note);
         rawClose(fd);
-        return false;
+        return Written::Failed;
     }
     // A close that fails after the sync takes the bytes back all the same.
     if (!sysClose(fd, path)) {
         takeBackClosed();
-        return false;
+        return Written::Failed;
     }
-    if (removeNote(note)) return true;
-    // A note that stays would make the next start take back an append that
-    // was reported as done: the append is taken back now and reported failed.
-    takeBackClosed();
-    return false;
+    // The name of a file the append made is on disk only with its folder.
+    const bool nameSynced = !create || syncFolder(folderOf(path));
+    if (create) step(QStringLiteral("zsynchronizowano folder ") + QFileInfo(path).fileName());
+    if (!sysRemove(note)) {
+        // A note that stays would make the next start take back an append
+        // that was reported as done: the append is taken back now instead.
+        takeBackClosed();
+        return Written::Failed;
+    }
+    step(QStringLiteral("usunieto ") + QLatin1String(kAppendNoteName));
+    // A removal that is not sure to be on disk may be undone by a power cut,
+    // and the next start would then take the append back: the bytes are in,
+    // but not yet for sure.
+    const bool noteGone = syncFolder(folderOf(note));
+    return nameSynced && noteGone ? Written::Stored : Written::Unconfirmed;
 }
 
 bool finishInterruptedAppend(const QString& folder, QString* failedPath) {

@@ -84,21 +84,24 @@ bool AtomicWriter::prepare() {
     return true;
 }
 
-bool AtomicWriter::commit() {
-    if (!prepare()) return false;
+Written AtomicWriter::commit() {
+    if (!prepare()) return Written::Failed;
     if (readOnly(path_) || !sysRename(scratchPath(), path_)) {
         fail();
-        return false;
+        return Written::Failed;
     }
     state_ = State::Done;
     step(QStringLiteral("zamieniono ") + QFileInfo(path_).fileName());
-    // In place, but not sure to stay there after a power loss: reported as failed.
-    return syncFolder(folderOf(path_));
+    // In place, but not sure to stay there after a power loss. Not a failure:
+    // the old version is gone, and a caller that said so would invite the
+    // same change again.
+    return syncFolder(folderOf(path_)) ? Written::Stored : Written::Unconfirmed;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+Written writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicWriter writer(path);
-    return writer.open() && writer.write(bytes) && writer.commit();
+    if (!writer.open() || !writer.write(bytes)) return Written::Failed;
+    return writer.commit();
 }
 
 // ---- OutputFile

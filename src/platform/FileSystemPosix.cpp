@@ -15,8 +15,10 @@ int sysOpen(const QString& path, int flags, qint64* size) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!allowed(DiskForTest::Op::Stat, path) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        // A file this open made goes with its failure, not left behind empty.
+        if ((flags & O_CREAT) && (flags & O_EXCL)) ::unlink(native(path).constData());
         errno = EINVAL;
         return -1;
     }

@@ -68,18 +68,18 @@ int sysOpen(const QString& path, int flags, qint64* size) {
         setErrnoFromSystem();
         return -1;
     }
+    // A file this open made goes with its failure, not left behind empty.
+    const auto giveUp = [&](int error) {
+        CloseHandle(h);
+        if (disposition == CREATE_NEW) DeleteFileW(wide(path).c_str());
+        errno = error;
+        return -1;
+    };
     LARGE_INTEGER length;
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &length)) {
-        CloseHandle(h);
-        errno = EINVAL;
-        return -1;
-    }
+    if (!allowed(DiskForTest::Op::Stat, path) || GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &length))
+        return giveUp(EINVAL);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), access | (flags & O_APPEND) | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(h);
-        errno = EIO;
-        return -1;
-    }
+    if (fd < 0) return giveUp(EIO);
     if (size) *size = length.QuadPart;
     return fd;
 }

@@ -88,9 +88,10 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
     // accepts. Only a file that is really not there (or empty) is started
     // afresh: one that is there but out of reach is never replaced.
     const bool bezNaglowka = platform::isMissing(sciezka) || (!info.isSymLink() && info.isFile() && info.size() == 0);
-    const bool zapisano =
+    const bool zapisano = platform::storedTellingUnconfirmed(
         bezNaglowka ? platform::writeFileAtomically(sciezka, PustaBazaSprawdzen() + platform::kLineEnd + rekord)
-                    : platform::appendWhole(sciezka, platform::kLineEnd + rekord);
+                    : platform::appendWhole(sciezka, platform::kLineEnd + rekord),
+        QStringLiteral("sprawdze.tvr"));
     if (!zapisano) nieMoznaOtworzycBazy();
     return zapisano;
 }
@@ -174,7 +175,7 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
 bool PrzepiszBazeSprawdzen(const FiltrPrzepisania& filtr) {
     platform::AtomicWriter nowa(SciezkaBazySprawdzen());
     if (!PrzygotujPrzepisanie(filtr, nowa)) return false;
-    if (!nowa.commit()) {
+    if (!platform::storedTellingUnconfirmed(nowa.commit(), QStringLiteral("sprawdze.tvr"))) {
         nieMoznaOtworzycBazy();
         return false;
     }
