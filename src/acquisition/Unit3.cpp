@@ -197,8 +197,9 @@ void TForm3::Button1Click() {
         if (!platform::checkStorable(p.nazwa, p.edit->text(), QStringLiteral("Ustawienia nie zostaną zapisane.")))
             return;
     if (!PrzypiszUrzadzenie()) return;
-    if (!platform::writeFileAtomically(platform::dataPath(QLatin1String(plikiGlowicy::kPlikUstawien)),
-                                       plikiGlowicy::formatujUstawienia(Dane()))) {
+    const QString plik = QLatin1String(plikiGlowicy::kPlikUstawien);
+    if (!platform::storedTellingUnconfirmed(
+            platform::writeFileAtomically(platform::dataPath(plik), plikiGlowicy::formatujUstawienia(Dane())), plik)) {
         platform::ShowMessage(nieMoznaOtworzyc());
         return;
     }

@@ -78,8 +78,10 @@ bool seedDataFolder(const DataFolderChoice& choice, QString* failedFile) {
         QFile in(source);
         const bool read = in.open(QIODevice::ReadOnly);
         const QByteArray bytes = read ? in.readAll() : QByteArray();
-        // Written anew, not copied: a copy would keep the installed file's read-only mode.
-        if (!read || in.error() != QFileDevice::NoError || !writeFileAtomically(target, bytes)) {
+        // Written anew, not copied: a copy would keep the installed file's
+        // read-only mode. One that a power cut takes away is seeded again by
+        // the next start, so a sync not confirmed is not worth a word.
+        if (!read || in.error() != QFileDevice::NoError || writeFileAtomically(target, bytes) == Written::Failed) {
             if (failedFile) *failedFile = read ? target : source;
             return false;
         }

@@ -156,6 +156,15 @@ void ShowReplacementNoteLeft(const QString& done) {
                                       "programu żaden plik danych nie zostanie zmieniony."));
 }
 
+bool storedTellingUnconfirmed(Written written, const QString& fileName) {
+    if (written == Written::Unconfirmed)
+        ShowMessage(QStringLiteral("Dane zostały zapisane w pliku %1, ale system nie potwierdził zapisu na dysku, więc "
+                                   "przy nagłym wyłączeniu zasilania mogą zostać utracone. Nie zapisuj ich ponownie; "
+                                   "sprawdź dysk.")
+                        .arg(fileName));
+    return written != Written::Failed;
+}
+
 bool AskYesNo(const QString& text, const QString& title) {
     return showMessage({text, title, Buttons::YesNo, Icon::None}) == mrYes;
 }

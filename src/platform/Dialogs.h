@@ -86,6 +86,12 @@ Replacement replaceTogetherOrSay(const std::vector<AtomicWriter*>& files);
 // After a replacement whose note could not be removed: `done` ("Czujnik
 // został usunięty"), then why no data file is written until the next start.
 void ShowReplacementNoteLeft(const QString& done);
+enum class Written;
+// After a write of the file named: false when it failed, for the caller to
+// say; true when the bytes are in the file, having said so when the system
+// did not confirm that they reached the disk, so that no one stores them a
+// second time.
+bool storedTellingUnconfirmed(Written written, const QString& fileName);
 // A Yes/No question; true when the answer is Yes.
 bool AskYesNo(const QString& text, const QString& title);
 

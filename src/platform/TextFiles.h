@@ -4,6 +4,12 @@
 // checked (each write, the sync to disk, the close) before anything is put in
 // place, so a full disk, a failing disk or a crash never leaves a data file
 // half-written, emptied or torn.
+//
+// Its parts, each in a file of its own: the line reader (LineReader.cpp), a
+// single file written whole (AtomicWriter.cpp), files replaced together with
+// their marker "zamiana.tvr" (ReplaceTogether.cpp), an append with its note
+// "dopisanie.tvr" (AppendWhole.cpp), all over the calls to the system
+// (FileSystem.h, one implementation for POSIX and one for Windows).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -81,6 +87,16 @@ private:
 
 enum class Replacement;
 
+// What a write of one file came to.
+enum class Written {
+    Failed,       // nothing changed: the file is as it was
+    Stored,       // the new bytes are in the file, and on the disk
+    Unconfirmed,  // the new bytes are in the file, but the system did not
+                  // confirm that they reached the disk: a power cut may
+                  // still take them away; storing them again would store
+                  // them twice
+};
+
 // A new version of a file, built beside it as "<name>.nowy" and put in place
 // whole by one rename. A version that is not put in place is removed, so a
 // failure leaves the old file byte for byte and no scratch file taking space.
@@ -101,9 +117,10 @@ public:
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // Every byte written, synced to disk and closed; the old file is untouched.
     bool prepare();
-    // Prepares (when not yet done) and puts the new version in place. False
-    // on any failure, with the old file as it was.
-    bool commit();
+    // Prepares (when not yet done) and puts the new version in place. Failed
+    // with the old file as it was; Unconfirmed when it is in place but its
+    // folder could not be synced.
+    Written commit();
 
     const QString& path() const { return path_; }
     QString scratchPath() const;
@@ -128,7 +145,7 @@ private:
     Checksum sum_;
 };
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+Written writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // There is no file (nor anything else) at the path: one the first change may
 // create. A file that is there but cannot be read, or a link to a share that
@@ -147,9 +164,11 @@ WholeFile readWholeFile(const QString& path, QByteArray& bytes);
 // either all in the file or none. A note in the data folder ("dopisanie.tvr")
 // names the file and its old length while the bytes go in, so that after a
 // crash the next start takes a torn append back (finishInterruptedAppend).
-// False on failure, also for a missing file (without createIfMissing), a
-// read-only one, or one that is not a regular file.
-bool appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing = false);
+// Failed, with the file as it was (a file it created removed), also for a
+// missing file (without createIfMissing), a read-only one, or one that is
+// not a regular file; Unconfirmed when the bytes are in but the folder (of
+// the file it created, or of the note) could not be synced.
+Written appendWhole(const QString& path, const QByteArray& bytes, bool createIfMissing = false);
 
 // The data folder holds a note of an append or a replacement that was not
 // finished: until the next start has dealt with it, no file is written.
@@ -216,7 +235,8 @@ bool finishInterruptedAppend(const QString& folder, QString* failedPath = nullpt
 // truncation and removal of this layer asks it first.
 class DiskForTest {
 public:
-    enum class Op { Open, Sync, Close, Rename, Truncate, Remove, SyncFolder };
+    // Stat: the look at a file just opened (its kind and size).
+    enum class Op { Open, Stat, Sync, Close, Rename, Truncate, Remove, SyncFolder };
     virtual ~DiskForTest() = default;
     // How many of `size` bytes a write to `path` may put on the disk now;
     // fewer makes the write stop there and the next one fail as a full disk.

@@ -114,9 +114,10 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
     const StanBazy stan = stanBazyDoDopisania(sciezka);
     if (!zglosStanBazy(stan)) return false;
     const bool bezNaglowka = stan == StanBazy::BezNaglowka;
-    const bool zapisano =
+    const bool zapisano = platform::storedTellingUnconfirmed(
         bezNaglowka ? platform::writeFileAtomically(sciezka, PustaBazaSprawdzen() + platform::kLineEnd + rekord)
-                    : platform::appendWhole(sciezka, platform::kLineEnd + rekord);
+                    : platform::appendWhole(sciezka, platform::kLineEnd + rekord),
+        QStringLiteral("sprawdze.tvr"));
     if (!zapisano) nieMoznaOtworzycBazy();
     return zapisano;
 }
@@ -200,7 +201,7 @@ bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter&
 bool PrzepiszBazeSprawdzen(const FiltrPrzepisania& filtr) {
     platform::AtomicWriter nowa(SciezkaBazySprawdzen());
     if (!PrzygotujPrzepisanie(filtr, nowa)) return false;
-    if (!nowa.commit()) {
+    if (!platform::storedTellingUnconfirmed(nowa.commit(), QStringLiteral("sprawdze.tvr"))) {
         nieMoznaOtworzycBazy();
         return false;
     }

@@ -150,7 +150,9 @@ WynikOdczytu wczytajBazeCzujnikow(std::vector<czujnikRecord>& czujniki) {
 QString sciezkaBazyCzujnikow() { return platform::dataPath(kPlikCzujnikow); }
 
 bool zapiszBazeCzujnikow(const std::vector<czujnikRecord>& czujniki) {
-    if (!platform::writeFileAtomically(sciezkaBazyCzujnikow(), formatujBazeCzujnikow(czujniki))) {
+    if (!platform::storedTellingUnconfirmed(
+            platform::writeFileAtomically(sciezkaBazyCzujnikow(), formatujBazeCzujnikow(czujniki)),
+            QStringLiteral("czujniki.tvr"))) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku czujniki.tvr"));
         return false;
     }

@@ -150,7 +150,9 @@ bool zapiszDaneSwiadectwa(const DaneSwiadectwa& dane) {
         *ta = dane;
     else
         linie.push_back(dane);
-    if (!platform::writeFileAtomically(sciezkaDanychSwiadectw(), formatujDaneSwiadectw(linie))) {
+    if (!platform::storedTellingUnconfirmed(
+            platform::writeFileAtomically(sciezkaDanychSwiadectw(), formatujDaneSwiadectw(linie)),
+            QLatin1String(kPlikDanychSwiadectw))) {
         nieMoznaOtworzyc();
         return false;
     }

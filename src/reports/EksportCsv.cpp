@@ -58,7 +58,7 @@ QByteArray bajtyBloku(const QStringList& linie) {
     return bajty;
 }
 
-bool dopiszBlok(const QString& sciezka, const QByteArray& blok) {
+platform::Written dopiszBlok(const QString& sciezka, const QByteArray& blok) {
     // A crash in the middle leaves the file for the next start to take back
     // (a file the export made is removed): never a torn block, never a scratch file.
     return platform::appendWhole(sciezka, blok, true);
@@ -88,9 +88,9 @@ void TForm1::Button11Click() {
 
     // Built whole before the file is touched: a step that is no number leaves the file as it was.
     const QByteArray blok = reports::bajtyBloku(reports::linieBloku(nrDokumentu, krok, Odchylki, separator));
-    if (!reports::dopiszBlok(sciezka, blok)) {
-        platform::ShowMessage(QStringLiteral("Nie można zapisać pliku %1.")
-                                  .arg(QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath())));
+    const QString plik = QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath());
+    if (!platform::storedTellingUnconfirmed(reports::dopiszBlok(sciezka, blok), plik)) {
+        platform::ShowMessage(QStringLiteral("Nie można zapisać pliku %1.").arg(plik));
         return;
     }
     // Which application opens the file is the desktop's business; its failure is not ours to report.

@@ -5,6 +5,7 @@
 // window's Button11Click asks for the file and writes it.
 
 #include "check/CheckTypes.h"
+#include "platform/TextFiles.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -38,7 +39,8 @@ QStringList linieBloku(const QString& nrDokumentu, const QString& krok, const TO
 QByteArray bajtyBloku(const QStringList& linie);
 
 // Appends the block to the file, creating the file when it does not exist:
-// afterwards the file holds all of the block or, false, is as it was.
-bool dopiszBlok(const QString& sciezka, const QByteArray& blok);
+// afterwards the file holds all of the block or, Failed, is as it was (a
+// file the export made is gone).
+platform::Written dopiszBlok(const QString& sciezka, const QByteArray& blok);
 
 }  // namespace reports

@@ -97,7 +97,9 @@ OdczytBudzetu wczytajBudzet(BudzetNiepewnosci& budzet) {
 }
 
 bool zapiszBudzet(const BudzetNiepewnosci& budzet) {
-    if (!platform::writeFileAtomically(platform::dataPath(kPlikBudzetu), formatujBudzet(budzet))) {
+    if (!platform::storedTellingUnconfirmed(
+            platform::writeFileAtomically(platform::dataPath(kPlikBudzetu), formatujBudzet(budzet)),
+            QLatin1String(kPlikBudzetu))) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikBudzetu));
         return false;
     }

@@ -147,7 +147,9 @@ bool zapiszTrescSwiadectwa(const TekstySwiadectwa& teksty) {
     for (int k = 0; k < kLiczbaTekstow; ++k)
         if (!platform::checkStorable(QString::fromUtf8(kPolaSwiadectwa[k].podpis), zakodujTekstSwiadectwa(teksty[k])))
             return false;
-    if (!platform::writeFileAtomically(platform::dataPath(kPlikSwiadectwa), formatujTrescSwiadectwa(teksty))) {
+    if (!platform::storedTellingUnconfirmed(
+            platform::writeFileAtomically(platform::dataPath(kPlikSwiadectwa), formatujTrescSwiadectwa(teksty)),
+            QLatin1String(kPlikSwiadectwa))) {
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(kPlikSwiadectwa));
         return false;
     }

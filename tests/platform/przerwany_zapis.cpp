@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     if (a.size() == 5 && a[1] == "eksport") {
         platform::setDataFolder(a[2]);
         const QByteArray blok = reports::bajtyBloku(reports::linieBloku("D-1", "0,001", seria(a[4].toInt()), ';'));
-        return reports::dopiszBlok(a[3], blok) ? 0 : 1;
+        return reports::dopiszBlok(a[3], blok) == platform::Written::Stored ? 0 : 1;
     }
     if (a.size() == 3 && a[1] == "napraw")
         return platform::finishInterruptedAppend(a[2]) && platform::finishInterruptedReplacement(a[2]) ? 0 : 1;

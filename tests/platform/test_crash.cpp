@@ -1,29 +1,35 @@
-// A crash in the middle of a long write, for real: the writer is a process of
-// its own, killed with SIGKILL at many instants; the next start's recovery
-// must leave each file as it was before or as the write made it, whole, with
+// A crash at any moment of an append or an export, for real: the writer runs
+// in a child process that ends right after each step of its write in turn,
+// and in the middle of each of its writes; the next start's recovery must
+// leave the file as it was before or as the write made it, whole, with
 // nothing left beside it.
 
 #include "platform/TextFiles.h"
+#include "records/BazaSprawdzen.h"
 #include "records/RekordySprawdzen.h"
+#include "reports/EksportCsv.h"
+#include "support/CrashAfterStep.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDataFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
+
+TOdchylki seria(int punkty) {
+    TOdchylki odchylki(static_cast<size_t>(punkty));
+    for (int i = 0; i < punkty; ++i) odchylki[static_cast<size_t>(i)] = (i * 7919) % 2001 - 1000;
+    return odchylki;
+}
 
 struct Zapis {
     const char* co;
     const char* plik;  // the file the write changes, in the data folder
     QByteArray przed;  // what it holds before; "-" for no file
-    QStringList argumenty(const TempDataFolder& dir) const {
-        if (QByteArray(co) == "dopisz") return {"dopisz", dir.path(""), "1000000"};
-        return {"eksport", dir.path(""), dir.path(plik), "1000000"};
-    }
 };
 
 void przygotuj(const TempDataFolder& dir, const Zapis& z) {
@@ -35,46 +41,59 @@ QByteArray stan(const TempDataFolder& dir, const Zapis& z) { return dir.exists(z
 
 }  // namespace
 
-TEST(CrashInTheMiddle, AKilledAppendOrExportIsTakenBackWholeByTheNextStart) {
+TEST(CrashInTheMiddle, AnAppendOrExportCutShortAnywhereIsTakenBackWholeByTheNextStart) {
     const Zapis zapisy[] = {
         {"dopisz", "sprawdze.tvr", PustaBazaSprawdzen()},
         {"eksport", "tabela.csv", "Nr dokumentu sprawdzenia: D-0\r\n"},
         {"eksport", "nowa.csv", "-"},
     };
     for (const Zapis& z : zapisy) {
+        SCOPED_TRACE(z.plik);
         TempDataFolder dir;
-        // One write to its end: the version a completed write leaves, and how long it takes.
+        ScriptedDialogs okna;  // a message would fail the write, never wait for an answer
+        const std::function<void()> zapisz = [&] {
+            if (QByteArray(z.co) == "dopisz") {
+                const TParametry parametry{"0,5", "0,1", "0,1", "1", "1"};
+                DopiszSprawdzenie(0, "D-1", "12.01.2026", "Anna Nowak", seria(2000), parametry, TWyniki{});
+            } else {
+                reports::dopiszBlok(dir.path(z.plik),
+                                    reports::bajtyBloku(reports::linieBloku("D-1", "0,001", seria(2000), ';')));
+            }
+        };
+        // One write to its end: the version a completed write leaves, its steps and its writes.
         przygotuj(dir, z);
-        QProcess proces;
-        QElapsedTimer zegar;
-        zegar.start();
-        proces.start(TARVENA_PRZERWANY_ZAPIS, z.argumenty(dir));
-        ASSERT_TRUE(proces.waitForFinished(60000));
-        ASSERT_EQ(proces.exitCode(), 0) << proces.readAllStandardError().toStdString();
-        const qint64 trwa = zegar.elapsed();
+        QStringList kroki;
+        platform::setStepHookForTest([&kroki](const QString& krok) { kroki << krok; });
+        int zapisow = 0;
+        {
+            EndsInTheMiddleOfAWrite licznik(std::numeric_limits<int>::max());
+            zapisz();
+            zapisow = licznik.calls();
+        }
+        platform::setStepHookForTest(nullptr);
         const QByteArray po = stan(dir, z);
-        ASSERT_GT(po.size(), 2000000) << z.plik;
+        ASSERT_NE(po, z.przed);
+        ASSERT_TRUE(kroki.contains(QStringLiteral("dopisano ") + z.plik)) << kroki.join(", ").toStdString();
+        ASSERT_GE(zapisow, 2);
+        EXPECT_TRUE(okna.messages.empty());
 
-        int przerwane = 0;
-        // Until enough kills landed in the middle: on a busy machine a write may finish before its kill.
-        for (int proba = 0; proba < 60 && przerwane < 15; ++proba) {
+        // Cut short after each step, then in the middle of each write.
+        for (int i = 0; i < kroki.size() + zapisow; ++i) {
+            const std::string gdzie =
+                i < kroki.size() ? "after " + kroki[i].toStdString() : "in write " + std::to_string(i - kroki.size());
             przygotuj(dir, z);
-            proces.start(TARVENA_PRZERWANY_ZAPIS, z.argumenty(dir));
-            ASSERT_TRUE(proces.waitForStarted());
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(trwa + 1)));
-            proces.kill();
-            proces.waitForFinished();
-            if (proces.exitStatus() == QProcess::CrashExit) ++przerwane;
+            if (i < kroki.size())
+                crashAfterStep(i, zapisz, gdzie);
+            else
+                crashInTheMiddleOfWrite(i - int(kroki.size()), zapisz, gdzie);
             // The next start.
-            ASSERT_TRUE(platform::finishInterruptedAppend(dir.path(""))) << z.plik;
-            ASSERT_TRUE(platform::finishInterruptedReplacement(dir.path(""))) << z.plik;
+            ASSERT_TRUE(platform::finishInterruptedAppend(dir.path(""))) << gdzie;
+            ASSERT_TRUE(platform::finishInterruptedReplacement(dir.path(""))) << gdzie;
             const QByteArray teraz = stan(dir, z);
-            EXPECT_TRUE(teraz == z.przed || teraz == po)
-                << z.plik << " after a kill at try " << proba << ": " << teraz.size() << " bytes";
+            EXPECT_TRUE(teraz == z.przed || teraz == po) << gdzie << ": " << teraz.size() << " bytes";
             QStringList zostalo = QDir(dir.path("")).entryList(QDir::Files);
             zostalo.removeAll(z.plik);
-            EXPECT_TRUE(zostalo.isEmpty()) << z.plik << ": " << zostalo.join(' ').toStdString();
+            EXPECT_TRUE(zostalo.isEmpty()) << gdzie << ": " << zostalo.join(' ').toStdString();
         }
-        EXPECT_GT(przerwane, 0) << z.plik;
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/TextFiles.h"
+#include "support/CrashAfterStep.h"
 #include "support/FaultyDisk.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDataFolder.h"
@@ -6,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -138,7 +141,7 @@ TEST(LineReader, MissingFileDoesNotOpen) {
 TEST(AtomicWriter, ReplacesTheFileWhole) {
     TempDataFolder dir;
     dir.write("f.tvr", "old content");
-    EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), "new"));
+    EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), "new"), Written::Stored);
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("new"));
 }
 
@@ -170,13 +173,13 @@ TEST(AtomicWriter, AFullDiskAtAnyByteLeavesTheOldFileWholeAndNoScratch) {
             dir.write("f.tvr", old);
             FaultyDisk disk;
             disk.bytesLeft = budget;
-            ASSERT_FALSE(writeFileAtomically(dir.path("f.tvr"), fresh)) << size << " after " << budget;
+            ASSERT_EQ(writeFileAtomically(dir.path("f.tvr"), fresh), Written::Failed) << size << " after " << budget;
             ASSERT_EQ(dir.read("f.tvr"), old) << size << " after " << budget;
             ASSERT_FALSE(dir.exists("f.tvr.nowy")) << size << " after " << budget;
         }
         FaultyDisk disk;
         disk.bytesLeft = size;
-        EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), fresh)) << size;
+        EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), fresh), Written::Stored) << size;
         EXPECT_EQ(dir.read("f.tvr"), fresh) << size;
     }
 }
@@ -188,19 +191,19 @@ TEST(AtomicWriter, AFailingSyncCloseOrRenameLeavesTheOldFileWhole) {
         dir.write("f.tvr", "old content");
         FaultyDisk disk;
         disk.failing = [op](DiskForTest::Op o, const QString&) { return o == op; };
-        EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new")) << int(op);
+        EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), "new"), Written::Failed) << int(op);
         EXPECT_EQ(dir.read("f.tvr"), QByteArray("old content")) << int(op);
         EXPECT_FALSE(dir.exists("f.tvr.nowy")) << int(op);
     }
-    EXPECT_FALSE(writeFileAtomically(dir.path("missing-dir/f.tvr"), "x"));
+    EXPECT_EQ(writeFileAtomically(dir.path("missing-dir/f.tvr"), "x"), Written::Failed);
 }
 
 TEST(AtomicWriter, AReadOnlyFileIsNeitherReplacedNorAppendedTo) {
     TempDataFolder dir;
     dir.write("f.tvr", "old content");
     ASSERT_TRUE(QFile::setPermissions(dir.path("f.tvr"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new"));
-    EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nmore"));
+    EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), "new"), Written::Failed);
+    EXPECT_EQ(appendWhole(dir.path("f.tvr"), "\r\nmore"), Written::Failed);
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("old content"));
     EXPECT_FALSE(dir.exists("f.tvr.nowy"));
 }
@@ -214,14 +217,14 @@ TEST(AppendWhole, AFullDiskAtAnyByteLeavesNoTornRecord) {
             dir.write("f.tvr", old);
             FaultyDisk disk;
             disk.bytesLeft = budget;
-            ASSERT_FALSE(appendWhole(dir.path("f.tvr"), record)) << size << " after " << budget;
+            ASSERT_EQ(appendWhole(dir.path("f.tvr"), record), Written::Failed) << size << " after " << budget;
             ASSERT_EQ(dir.read("f.tvr"), old) << size << " after " << budget;
         }
     }
     dir.write("f.tvr", old);
-    EXPECT_TRUE(appendWhole(dir.path("f.tvr"), "\r\nlast"));
+    EXPECT_EQ(appendWhole(dir.path("f.tvr"), "\r\nlast"), Written::Stored);
     EXPECT_EQ(dir.read("f.tvr"), old + "\r\nlast");
-    EXPECT_FALSE(appendWhole(dir.path("missing.tvr"), "x"));
+    EXPECT_EQ(appendWhole(dir.path("missing.tvr"), "x"), Written::Failed);
     EXPECT_FALSE(dir.exists("missing.tvr"));
 }
 
@@ -231,7 +234,7 @@ TEST(AppendWhole, AFailingSyncOrCloseTakesTheBytesBack) {
         dir.write("f.tvr", "head");
         FaultyDisk disk;
         disk.failing = [op](DiskForTest::Op o, const QString&) { return o == op; };
-        EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nrecord")) << int(op);
+        EXPECT_EQ(appendWhole(dir.path("f.tvr"), "\r\nrecord"), Written::Failed) << int(op);
         EXPECT_EQ(dir.read("f.tvr"), QByteArray("head")) << int(op);
     }
 }
@@ -286,13 +289,13 @@ TEST(AtomicWriter, AWriterThatFailedLeavesTheNextOnesScratchAlone) {
             disk.failing = [fails](DiskForTest::Op o, const QString&) { return o == fails; };
             ASSERT_TRUE(first->open());
             ASSERT_TRUE(first->write("first"));
-            ASSERT_FALSE(first->commit());
+            ASSERT_EQ(first->commit(), Written::Failed);
         }
         AtomicWriter second(dir.path("f.tvr"));
         ASSERT_TRUE(second.open());
         ASSERT_TRUE(second.write("second"));
         first.reset();
-        EXPECT_TRUE(second.commit());
+        EXPECT_EQ(second.commit(), Written::Stored);
         EXPECT_EQ(dir.read("f.tvr"), QByteArray("second"));
     }
 }
@@ -398,16 +401,16 @@ TEST_F(OnAFullDisk, NeitherARewriteNorAnAppendDamagesAFile) {
     // The old file ends 100 bytes short of a page, so an append starts on it
     // and tears where the next page cannot be had.
     const QByteArray old = content(3 * 4096 - 100, 'o');
-    ASSERT_TRUE(writeFileAtomically(dir.path("f.tvr"), old));
+    ASSERT_EQ(writeFileAtomically(dir.path("f.tvr"), old), Written::Stored);
     fill();
-    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), content(20000, 'n')));
+    EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), content(20000, 'n')), Written::Failed);
     EXPECT_FALSE(dir.exists("f.tvr.nowy"));
-    EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\n" + content(3000, 'r')));
+    EXPECT_EQ(appendWhole(dir.path("f.tvr"), "\r\n" + content(3000, 'r')), Written::Failed);
     EXPECT_EQ(dir.read("f.tvr"), old);
     // Room again: both go through.
     QFile::remove(dir.path("filler"));
-    EXPECT_TRUE(appendWhole(dir.path("f.tvr"), "\r\nr"));
-    EXPECT_TRUE(writeFileAtomically(dir.path("f.tvr"), "new"));
+    EXPECT_EQ(appendWhole(dir.path("f.tvr"), "\r\nr"), Written::Stored);
+    EXPECT_EQ(writeFileAtomically(dir.path("f.tvr"), "new"), Written::Stored);
     EXPECT_EQ(dir.read("f.tvr"), QByteArray("new"));
 }
 
@@ -429,7 +432,7 @@ TEST(LineReader, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceAndIsNotMissing) {
         EXPECT_EQ(isMissing(dir.path(c.name)), c.missing) << c.name;
     }
     // Nor is anything appended to a pipe: it would wait for a reader.
-    EXPECT_FALSE(appendWhole(dir.path("pipe.tvr"), "x"));
+    EXPECT_EQ(appendWhole(dir.path("pipe.tvr"), "x"), Written::Failed);
     // A link to a place that is gone (a share offline) is there, not missing.
     ASSERT_TRUE(QFile::link(dir.path("gone/sprawdze.tvr"), dir.path("link.tvr")));
     EXPECT_FALSE(isMissing(dir.path("link.tvr")));
@@ -561,31 +564,67 @@ TEST_F(ReplaceTogether, AMarkerThatCannotBeRemovedIsReportedAndBlocksEveryWriteU
     // Till the next start nothing is written: a new version now would be
     // taken for the marker's and could be put in place half-written.
     EXPECT_TRUE(writesBlocked());
-    EXPECT_FALSE(writeFileAtomically(dir.path("b.tvr"), "later"));
-    EXPECT_FALSE(appendWhole(dir.path("a.tvr"), "later"));
+    EXPECT_EQ(writeFileAtomically(dir.path("b.tvr"), "later"), Written::Failed);
+    EXPECT_EQ(appendWhole(dir.path("a.tvr"), "later"), Written::Failed);
     EXPECT_FALSE(dir.exists("b.tvr.nowy"));
     EXPECT_EQ(dir.read("b.tvr"), QByteArray("new b"));
     // The next start finds both versions in place and clears the marker.
     EXPECT_TRUE(finishInterruptedReplacement(dir.path("")));
     EXPECT_FALSE(writesBlocked());
     EXPECT_EQ(files(), (QStringList{"a.tvr", "b.tvr"}));
-    EXPECT_TRUE(writeFileAtomically(dir.path("b.tvr"), "later"));
+    EXPECT_EQ(writeFileAtomically(dir.path("b.tvr"), "later"), Written::Stored);
 }
 
-TEST(AtomicWriter, AFolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
-    TempDataFolder dir;
+// The new bytes in place are stored, whether or not their folder can then be
+// synced: a write said to have failed would be made again, and stored twice.
+TEST(Written, BytesInPlaceWhoseFolderCannotBeSyncedAreStoredButUnconfirmed) {
+    TempDataFolder dir;  // the data folder, where the note of an append lies
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString newFile = QDir(elsewhere.path()).filePath("new.csv");
+    const struct {
+        const char* what;
+        std::function<Written()> write;
+        QString file;
+        QByteArray after;
+        QString unsyncedFolder;  // whose sync fails
+        const char* from;        // once this step is past
+    } cases[] = {
+        {"a new version put in place", [&] { return writeFileAtomically(dir.path("f.tvr"), "new"); }, dir.path("f.tvr"),
+         "new", dir.path(""), "zamieniono f.tvr"},
+        {"an append whose note's removal may not last", [&] { return appendWhole(dir.path("f.tvr"), "\r\nrecord"); },
+         dir.path("f.tvr"), "old\r\nrecord", dir.path(""), "dopisano f.tvr"},
+        {"a file an append made, in a folder of its own", [&] { return appendWhole(newFile, "block", true); }, newFile,
+         "block", elsewhere.path(), "dopisano new.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("f.tvr", "old");
+        QFile::remove(newFile);
+        FaultyDisk disk;
+        bool past = false;
+        setStepHookForTest([&](const QString& step) { past = past || step == c.from; });
+        disk.failing = [&](DiskForTest::Op op, const QString& path) {
+            return op == DiskForTest::Op::SyncFolder && past && QDir(path) == QDir(c.unsyncedFolder);
+        };
+        EXPECT_EQ(c.write(), Written::Unconfirmed);
+        setStepHookForTest(nullptr);
+        QFile file(c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after);
+        // Nothing left for the next start to take back.
+        EXPECT_EQ(QDir(dir.path("")).entryList(QDir::Files), QStringList{"f.tvr"});
+        EXPECT_FALSE(writesBlocked());
+    }
+}
+
+TEST_F(ReplaceTogether, AFolderThatCannotBeSyncedLeavesTheMarkerOrReplacesNothing) {
     dir.write("f.tvr", "old");
     dir.write("g.tvr", "old g");
     FaultyDisk disk;
     bool markerWritten = false;
-    disk.failing = [&](DiskForTest::Op op, const QString&) {
-        return op == DiskForTest::Op::SyncFolder && markerWritten;
-    };
     setStepHookForTest([&](const QString& step) { markerWritten = markerWritten || step == "zapisano zamiana.tvr"; });
-    markerWritten = true;
-    EXPECT_FALSE(writeFileAtomically(dir.path("f.tvr"), "new"));
     // A marker that may not survive a power cut replaces nothing.
-    markerWritten = false;
     {
         AtomicWriter f(dir.path("f.tvr"), kSum), g(dir.path("g.tvr"), kSum);
         ASSERT_TRUE(f.open() && f.write("f2") && g.open() && g.write("g2"));
@@ -610,52 +649,74 @@ TEST(AtomicWriter, AFolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
 
 TEST(AppendWhole, TheNextStartTakesBackAnAppendACrashCutShort) {
     TempDataFolder dir;
-    const QString note = "[Dopisywanie]\r\n";
-    const auto noteFor = [&](const QString& name, qint64 before) {
-        return note.toLatin1() + QFileInfo(dir.path(name)).absoluteFilePath().toUtf8().toPercentEncoding() + ';' +
-               QByteArray::number(before) + ';';
-    };
+    const QByteArray old = "head\r\nrec1";
     const struct {
         const char* what;
-        QByteArray file;  // "-": no file
-        qint64 before;
-        QByteArray after;  // "-": no file
+        QByteArray file;       // "-": no file, which the append creates
+        const char* crash;     // the step after which the append ends; nullptr: in the middle of its bytes
+        QByteArray meanwhile;  // what someone else makes of the file before the next start; "" nothing
+        QByteArray after;      // "-": no file
     } cases[] = {
-        {"a torn record after the old end", "head\r\nrec1\r\nrec2-torn", 10, "head\r\nrec1"},
-        {"the whole append, note not yet removed", "head\r\nrec1\r\nrec2", 10, "head\r\nrec1"},
-        {"a file the append created", "partial block", -1, "-"},
-        {"the append never began", "head\r\nrec1", 10, "head\r\nrec1"},
-        {"the file made shorter since by someone else", "head", 10, "head"},
+        {"the append never began", old, "zapisano dopisanie.tvr", "", old},
+        {"a torn record after the old end", old, nullptr, "", old},
+        {"the whole append, note not yet removed", old, "dopisano f.csv", "", old},
+        {"the file made shorter since by someone else", old, "dopisano f.csv", "head", "head"},
+        {"a file the append created, never written", "-", "zapisano dopisanie.tvr", "", "-"},
+        {"a file the append created, half written", "-", nullptr, "", "-"},
+        {"a file the append created, whole", "-", "dopisano f.csv", "", "-"},
+        {"a file the append created, its name on disk", "-", "zsynchronizowano folder f.csv", "", "-"},
     };
+    const QByteArray record = "\r\nrec2 " + QByteArray(5000, 'r');
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         QFile::remove(dir.path("f.csv"));
         if (c.file != "-") dir.write("f.csv", c.file);
-        dir.write("dopisanie.tvr", noteFor("f.csv", c.before));
-        EXPECT_TRUE(writesBlocked()) << c.what;
-        ASSERT_TRUE(finishInterruptedAppend(dir.path(""))) << c.what;
-        EXPECT_EQ(dir.exists("f.csv") ? dir.read("f.csv") : QByteArray("-"), c.after) << c.what;
-        EXPECT_FALSE(dir.exists("dopisanie.tvr")) << c.what;
-        EXPECT_FALSE(writesBlocked()) << c.what;
+        const auto append = [&] { appendWhole(dir.path("f.csv"), record, true); };
+        if (c.crash) {
+            crashAfterStep(QString::fromLatin1(c.crash), append);
+        } else {
+            // Write 0 is the note's; write 1 the record's.
+            crashInTheMiddleOfWrite(1, append, c.what);
+            ASSERT_TRUE(dir.exists("f.csv"));
+            ASSERT_NE(dir.read("f.csv"), c.file);
+        }
+        if (!c.meanwhile.isEmpty()) dir.write("f.csv", c.meanwhile);
+        // The note the append wrote, read by the next start.
+        EXPECT_TRUE(writesBlocked());
+        ASSERT_TRUE(finishInterruptedAppend(dir.path("")));
+        EXPECT_EQ(dir.exists("f.csv") ? dir.read("f.csv") : QByteArray("-"), c.after);
+        EXPECT_FALSE(dir.exists("dopisanie.tvr"));
+        EXPECT_FALSE(writesBlocked());
     }
 }
 
 TEST(AppendWhole, ANoteThatCannotBeRemovedTakesTheAppendBack) {
     TempDataFolder dir;
-    dir.write("f.tvr", "old");
-    {
-        FaultyDisk disk;
-        int removals = 0;
-        disk.failing = [&](DiskForTest::Op op, const QString& path) {
-            return op == DiskForTest::Op::Remove && path.endsWith("dopisanie.tvr") && ++removals == 1;
-        };
-        // Reported as done, the record would be taken back by the next start.
-        EXPECT_FALSE(appendWhole(dir.path("f.tvr"), "\r\nnew"));
+    // Reported as done, the bytes would be taken back by the next start.
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray before;  // "-": no file, which the append creates
+    } cases[] = {
+        {"appended to", "f.tvr", "old"},
+        // Created by the append, the file goes again.
+        {"created by the append", "new.csv", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before != "-") dir.write(c.file, c.before);
+        {
+            FaultyDisk disk;
+            int removals = 0;
+            disk.failing = [&](DiskForTest::Op op, const QString& path) {
+                return op == DiskForTest::Op::Remove && path.endsWith("dopisanie.tvr") && ++removals == 1;
+            };
+            EXPECT_EQ(appendWhole(dir.path(c.file), "\r\nnew", true), Written::Failed);
+        }
+        EXPECT_EQ(dir.exists(c.file) ? dir.read(c.file) : QByteArray("-"), c.before);
+        EXPECT_FALSE(dir.exists("dopisanie.tvr"));
+        EXPECT_FALSE(writesBlocked());
     }
-    EXPECT_EQ(dir.read("f.tvr"), QByteArray("old"));
-    EXPECT_FALSE(dir.exists("dopisanie.tvr"));
-    // Created by the append, the file goes again.
-    EXPECT_TRUE(appendWhole(dir.path("new.csv"), "block", true));
-    EXPECT_EQ(dir.read("new.csv"), QByteArray("block"));
-    EXPECT_FALSE(appendWhole(dir.path("other.csv"), "block"));
+    EXPECT_EQ(appendWhole(dir.path("other.csv"), "block"), Written::Failed);
     EXPECT_FALSE(dir.exists("other.csv"));
 }

@@ -296,14 +296,39 @@ TEST_F(GaugeDialog, SaveBuildsCzekboksyAndRefusesAnEmptyDataField) {
     EXPECT_EQ(Form2->czekboksy, QStringLiteral("10111111000"));
     EXPECT_TRUE(okna.messages.empty());
 
-    Form2->Edit2->clear();
-    EXPECT_EQ(zapisz(), platform::mrAbort);
-    ASSERT_EQ(okna.messages.size(), 1u);
-    EXPECT_EQ(okna.messages[0].text,
-              QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
-    EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
-    EXPECT_EQ(Form2->Edit1->text(), QStringLiteral("CZ-9"));  // the typed values stay
+    // Each of the eight data fields, the two editable lists and the step
+    // worked out from them among them.
+    const czujnikRecord poprawny{"CZ-9", "Fabryka", "mm", "10", "0,01", "1",   "0,1", "0,1", "3",   "20", "15",
+                                 "12",   "10",      "5",  "3",  "5",    "0,4", "1,5", "0,6", "0,7", ""};
+    const struct {
+        QWidget* pole;
+        std::function<void()> wyczysc;
+    } pola[] = {
+        {Form2->Edit1, [] { Form2->Edit1->clear(); }},
+        {Form2->Edit2, [] { Form2->Edit2->clear(); }},
+        {Form2->ComboBox1, [] { Form2->ComboBox1->setEditText(QString()); }},
+        {Form2->Edit4, [] { Form2->Edit4->clear(); }},
+        {Form2->Edit5, [] { Form2->Edit5->clear(); }},
+        {Form2->Edit6, [] { Form2->Edit6->clear(); }},
+        {Form2->Edit7, [] { Form2->Edit7->clear(); }},
+        {Form2->ComboBox2, [] { Form2->ComboBox2->setEditText(QString()); }},
+    };
+    for (const auto& p : pola) {
+        SCOPED_TRACE(p.pole->objectName().toStdString());
+        Form2->UstawDane(poprawny);
+        okna.messages.clear();
+        p.wyczysc();
+        ASSERT_EQ(tekst(p.pole), QString());
+        EXPECT_EQ(zapisz(), platform::mrAbort);
+        ASSERT_EQ(okna.messages.size(), 1u);
+        EXPECT_EQ(okna.messages[0].text,
+                  QStringLiteral("Nie wypelniono jednego z pol. \nDane czujnika nie zostana zapisane."));
+        EXPECT_EQ(okna.messages[0].title, QStringLiteral("Ostrzeżenie"));
+        EXPECT_EQ(Form2->Edit1->text(),
+                  p.pole == Form2->Edit1 ? QString() : QStringLiteral("CZ-9"));  // the typed values stay
+    }
 
+    Form2->UstawDane(poprawny);
     Form2->Edit2->setText(" ");  // blanks count as filled
     EXPECT_EQ(zapisz(), platform::mrOk);
 }

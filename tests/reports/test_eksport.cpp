@@ -339,6 +339,25 @@ TEST_F(CsvExport, AFileThatCannotTakeTheBlockStaysByteForByteAndTheDesktopIsNotA
                  return op == FaultyDisk::Op::Open && p.contains(QStringLiteral(".csv"));
              };
          }},
+        // The faults after a new file is there: the file the export made goes again.
+        {"the file made cannot be looked at",
+         [](FaultyDisk& d) {
+             d.failing = [](FaultyDisk::Op op, const QString& p) {
+                 return op == FaultyDisk::Op::Stat && p.endsWith(QStringLiteral(".csv"));
+             };
+         }},
+        {"the block cannot be synced",
+         [](FaultyDisk& d) {
+             d.failing = [](FaultyDisk::Op op, const QString& p) {
+                 return op == FaultyDisk::Op::Sync && p.endsWith(QStringLiteral(".csv"));
+             };
+         }},
+        {"the file cannot be closed",
+         [](FaultyDisk& d) {
+             d.failing = [](FaultyDisk::Op op, const QString& p) {
+                 return op == FaultyDisk::Op::Close && p.endsWith(QStringLiteral(".csv"));
+             };
+         }},
     };
     przygotuj();
     for (const Przypadek& p : przypadki) {
@@ -371,6 +390,34 @@ TEST_F(CsvExport, AFileThatCannotTakeTheBlockStaysByteForByteAndTheDesktopIsNotA
         }
         EXPECT_TRUE(otwarte.empty());
     }
+}
+
+// The block is in the file, but the system did not confirm that the file's
+// name reached the disk: it is said so, and not as a failure that the
+// operator would answer by exporting the block a second time.
+TEST_F(CsvExport, ANewFileWhoseFolderCannotBeSyncedIsStoredAndSaidSo) {
+    przygotuj();
+    const QString sciezka = wyjscie.filePath(QStringLiteral("nowy.csv"));
+    {
+        FaultyDisk dysk;
+        dysk.failing = [this](FaultyDisk::Op op, const QString& p) {
+            return op == FaultyDisk::Op::SyncFolder && QDir(p) == QDir(wyjscie.path());
+        };
+        eksportuj(sciezka);
+    }
+    EXPECT_EQ(czytaj(sciezka), blokPrzykladu(';'));
+    const QString plik = QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath());
+    EXPECT_EQ(okna.texts(), QStringList{QStringLiteral("Dane zostały zapisane w pliku %1, ale system nie potwierdził "
+                                                       "zapisu na dysku, więc przy nagłym wyłączeniu zasilania mogą "
+                                                       "zostać utracone. Nie zapisuj ich ponownie; sprawdź dysk.")
+                                            .arg(plik)});
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(okna.messages[0].title, platform::applicationTitle());
+    EXPECT_EQ(okna.messages[0].buttons, platform::Buttons::Ok);
+    EXPECT_EQ(okna.messages[0].icon, platform::Icon::None);
+    // Stored: the desktop opens it as after any export.
+    EXPECT_EQ(otwarte, std::vector<QUrl>{QUrl::fromLocalFile(QFileInfo(sciezka).absoluteFilePath())});
+    EXPECT_FALSE(dane.exists("dopisanie.tvr"));
 }
 
 TEST_F(CsvExport, CancellingTheSaveDialogWritesNothing) {

@@ -59,7 +59,7 @@ TEST_P(PlikiWindows, WritesAndReadsTheBytesAsTheyAre) {
         "[Czujniki]\r\n\xA3\xF3\x9F\r\nA\x1A"
         "B;\r\nkoniec\r\n",
         30);
-    ASSERT_TRUE(platform::writeFileAtomically(path("czujniki.tvr"), bytes));
+    ASSERT_EQ(platform::writeFileAtomically(path("czujniki.tvr"), bytes), platform::Written::Stored);
     EXPECT_EQ(bytesOf(path("czujniki.tvr")), bytes);
     const std::vector<QByteArray> expected = {"[Czujniki]", "\xA3\xF3\x9F",
                                               QByteArray("A\x1A"
@@ -72,15 +72,15 @@ TEST_P(PlikiWindows, WritesAndReadsTheBytesAsTheyAre) {
 
 TEST_P(PlikiWindows, ANewVersionReplacesTheFileThatIsThere) {
     ASSERT_TRUE(put(path("czujniki.tvr"), "stary\r\n"));
-    ASSERT_TRUE(platform::writeFileAtomically(path("czujniki.tvr"), "nowy\r\n"));
+    ASSERT_EQ(platform::writeFileAtomically(path("czujniki.tvr"), "nowy\r\n"), platform::Written::Stored);
     EXPECT_EQ(bytesOf(path("czujniki.tvr")), "nowy\r\n");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("czujniki.tvr")});
 }
 
 TEST_P(PlikiWindows, AnAppendAddsItsBytesAtTheEndAndLeavesNoNote) {
     ASSERT_TRUE(put(path("sprawdze.tvr"), "[Sprawdzenia]\r\n"));
-    ASSERT_TRUE(platform::appendWhole(path("sprawdze.tvr"), "\r\n1;A;"));
-    ASSERT_TRUE(platform::appendWhole(path("sprawdze.tvr"), "\r\n2;B;"));
+    ASSERT_EQ(platform::appendWhole(path("sprawdze.tvr"), "\r\n1;A;"), platform::Written::Stored);
+    ASSERT_EQ(platform::appendWhole(path("sprawdze.tvr"), "\r\n2;B;"), platform::Written::Stored);
     EXPECT_EQ(bytesOf(path("sprawdze.tvr")), "[Sprawdzenia]\r\n\r\n1;A;\r\n2;B;");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("sprawdze.tvr")});
 }
@@ -89,8 +89,8 @@ TEST_P(PlikiWindows, AReadOnlyFileIsNeitherReplacedNorAppendedTo) {
     ASSERT_TRUE(put(path("czujniki.tvr"), "stary\r\n"));
     ASSERT_TRUE(SetFileAttributesW(QDir::toNativeSeparators(path("czujniki.tvr")).toStdWString().c_str(),
                                    FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(platform::writeFileAtomically(path("czujniki.tvr"), "nowy\r\n"));
-    EXPECT_FALSE(platform::appendWhole(path("czujniki.tvr"), "dopisek"));
+    EXPECT_EQ(platform::writeFileAtomically(path("czujniki.tvr"), "nowy\r\n"), platform::Written::Failed);
+    EXPECT_EQ(platform::appendWhole(path("czujniki.tvr"), "dopisek"), platform::Written::Failed);
     EXPECT_EQ(bytesOf(path("czujniki.tvr")), "stary\r\n");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("czujniki.tvr")});
     SetFileAttributesW(QDir::toNativeSeparators(path("czujniki.tvr")).toStdWString().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -151,7 +151,7 @@ TEST_P(PlikiWindows, AFullDiskLeavesAnAppendedFileAsItWas) {
     ASSERT_TRUE(put(path("sprawdze.tvr"), "[Sprawdzenia]\r\n"));
     FaultyDisk disk;
     disk.bytesLeft = 200;  // the note fits, the record does not
-    EXPECT_FALSE(platform::appendWhole(path("sprawdze.tvr"), QByteArray(1000, 'x')));
+    EXPECT_EQ(platform::appendWhole(path("sprawdze.tvr"), QByteArray(1000, 'x')), platform::Written::Failed);
     EXPECT_EQ(bytesOf(path("sprawdze.tvr")), "[Sprawdzenia]\r\n");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("sprawdze.tvr")});
 }
