@@ -188,7 +188,11 @@ class WykresPodlogi : public QWidget {
 public:
     using QWidget::QWidget;
     std::vector<double> odchylki;
-    QFont czcionka = platform::sansFont(11);
+    QFont czcionka = [] {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(11);
+        return f;
+    }();
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -2,14 +2,16 @@
 // ±60): opening it until its page is on screen, and one zoom in until the
 // page is on screen again, for the control report (with its chart) and the
 // certificate, at 5 002 and 50 002 points. Each is held against its floor,
-// interleaved pair by pair in one process: the same page painted at the same
-// size, as the printer lays it out and scaled to the screen, its chart's
-// series cut here to each screen pixel column's first, lowest, highest and
-// last point. CPU time of the process; the median of the pairs.
+// interleaved pair by pair in one process: the same page items painted
+// plainly at the same size with QPainter, written here apart from the
+// program (texts wrapped in their fonts, lines, frames, the chart's
+// furniture and each series through each pixel column's lowest and highest
+// point). CPU time of the process; the median of the pairs.
 //
 // Usage: bench_podglad [pairs [directory]]   (offscreen unless QT_QPA_PLATFORM
 // is set); with a directory, the preview's window is saved there as it
-// opened and after the zoom, to be looked at. With TARVENA_PODGLAD_QT set,
+// opened and after the zoom, with its floor at the zoomed size, to be
+// looked at. With TARVENA_PODGLAD_QT set,
 // Qt's own preview (QPrintPreviewWidget, which the program used before) is
 // timed beside, in the same window size, against the same floors.
 
@@ -19,11 +21,14 @@
 #include "platform/PrintPreview.h"
 #include "platform/Report.h"
 #include "register/BazaCzujnikow.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewWidget>
@@ -66,65 +71,166 @@ TOdchylki chropowata(int n) {
     return o;
 }
 
-// The series of `wykres` cut to the pixel columns of a device on which x (in
-// the chart's units, at the layout `plot`) lands at x * skala + przesuniecie:
-// per column its first, lowest, highest and last point. The category labels
-// stay those of every point, on a series that draws nothing.
-platform::ChartModel przerzedzony(const platform::ChartModel& wykres, const QRectF& obszar, double pixelScale,
-                                  double skala, double przesuniecie) {
-    const platform::ChartLayout uklad = platform::layoutChart(wykres, obszar, pixelScale);
-    platform::ChartModel m = wykres;
-    for (platform::ChartSeries& s : m.series) {
-        if (!s.visible || s.points.size() < 2) continue;
-        std::vector<platform::ChartPoint> zostaja;
-        const auto kolumna = [&](const platform::ChartPoint& p) {
-            return std::floor(uklad.toDeviceX(p.x) * skala + przesuniecie);
-        };
-        for (std::size_t i = 0; i < s.points.size();) {
-            std::size_t j = i, dol = i, gora = i;
-            const double k = kolumna(s.points[i]);
-            while (j + 1 < s.points.size() && kolumna(s.points[j + 1]) == k) {
-                ++j;
-                if (s.points[j].y < s.points[dol].y) dol = j;
-                if (s.points[j].y > s.points[gora].y) gora = j;
-            }
-            std::vector<std::size_t> wybrane{i, std::min(dol, gora), std::max(dol, gora), j};
-            wybrane.erase(std::unique(wybrane.begin(), wybrane.end()), wybrane.end());
-            for (std::size_t w : wybrane) zostaja.push_back(s.points[w]);
-            i = j + 1;
+// ---- The floor, written apart from the program: the page's items painted
+// plainly with QPainter, nothing of the program's layout or painter.
+
+// The chart: its panel and wall, title, axis titles, eight value labels, as
+// many category labels as fit, the legend, and each series drawn through the
+// lowest and highest point of every pixel column of the image it lands on.
+void wykresZwykly(QPainter& p, const platform::ChartModel& w, const QRectF& r, double dpi, double skala,
+                  const QFont& czcionka) {
+    const double px = dpi / 96.0;
+    if (w.panelColor.isValid()) p.fillRect(r, w.panelColor);
+    QFont tytul = w.titleFont;
+    if (tytul.pixelSize() > 0) tytul.setPointSizeF(tytul.pixelSize() * 72.0 / 96.0);
+    QFont opis = w.labelFont.pointSizeF() > 0 ? w.labelFont : czcionka;
+    p.setFont(tytul);
+    const double wiersz = QFontMetricsF(opis, p.device()).height();
+    p.setPen(w.titleColor);
+    p.drawText(QRectF(r.left(), r.top(), r.width(), 1.5 * wiersz), Qt::AlignCenter, w.title);
+    p.setFont(opis);
+    const QRectF plot = r.adjusted(5 * wiersz, 2 * wiersz, -wiersz, -5 * wiersz);
+    p.fillRect(plot, w.backWall);
+    p.setPen(QPen(Qt::black, px));
+    p.drawRect(plot);
+
+    double lo = 1e300, hi = -1e300, xMin = 1e300, xMax = -1e300;
+    const platform::ChartSeries* etykiety = nullptr;
+    for (const platform::ChartSeries& s : w.series)
+        for (const platform::ChartPoint& pt : s.points) {
+            lo = std::min(lo, pt.y), hi = std::max(hi, pt.y);
+            xMin = std::min(xMin, pt.x), xMax = std::max(xMax, pt.x);
+            if (!etykiety && !pt.label.isEmpty()) etykiety = &s;
         }
-        s.points = std::move(zostaja);
+    if (lo > hi) return;
+    if (hi == lo) hi = lo + 1;
+    if (xMax == xMin) xMax = xMin + 1;
+    const auto doX = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
+    const auto doY = [&](double y) { return plot.bottom() - (y - lo) / (hi - lo) * plot.height(); };
+    for (int i = 0; i <= 8; ++i) {
+        const double v = lo + (hi - lo) * i / 8;
+        p.drawText(QRectF(r.left(), doY(v) - wiersz / 2, plot.left() - r.left() - wiersz / 4, wiersz),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'f', 0));
     }
-    platform::ChartSeries etykiety = wykres.series.front();
-    etykiety.lineStyle = Qt::NoPen;
-    etykiety.showInLegend = false;
-    m.series.insert(m.series.begin(), etykiety);
-    return m;
+    if (etykiety) {
+        const QFontMetricsF miara(opis, p.device());
+        const double szerokosc = miara.horizontalAdvance(etykiety->points.back().label) + wiersz;
+        const size_t co =
+            std::max<size_t>(1, size_t(std::ceil(etykiety->points.size() * szerokosc / std::max(1.0, plot.width()))));
+        for (size_t i = 0; i < etykiety->points.size(); i += co) {
+            const platform::ChartPoint& pt = etykiety->points[i];
+            p.drawText(QRectF(doX(pt.x) - szerokosc / 2, plot.bottom() + wiersz / 4, szerokosc, wiersz),
+                       Qt::AlignHCenter | Qt::AlignTop, pt.label);
+        }
+    }
+    p.drawText(QRectF(plot.left(), plot.bottom() + 1.4 * wiersz, plot.width(), wiersz), Qt::AlignCenter,
+               w.bottomAxisTitle);
+    p.save();
+    p.translate(r.left() + wiersz / 2, plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-plot.height() / 2, -wiersz / 2, plot.height(), wiersz), Qt::AlignCenter, w.leftAxisTitle);
+    p.restore();
+    double xLegendy = plot.left();
+    for (const platform::ChartSeries& s : w.series) {
+        if (!s.visible || !s.showInLegend || !w.legendVisible) continue;
+        const double y = plot.bottom() + 3 * wiersz;
+        p.setPen(QPen(s.color, s.lineWidth * px));
+        p.drawLine(QPointF(xLegendy, y), QPointF(xLegendy + 2 * wiersz, y));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(xLegendy + 2.5 * wiersz, y + wiersz / 3), s.title);
+        xLegendy += 3 * wiersz + QFontMetricsF(opis, p.device()).horizontalAdvance(s.title);
+    }
+
+    // Each series through each image column's lowest and highest point, in
+    // round caps, joined to the column before.
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setClipRect(plot);
+    for (const platform::ChartSeries& s : w.series) {
+        if (!s.visible || s.lineStyle == Qt::NoPen || s.points.empty()) continue;
+        std::vector<QLineF> odcinki;
+        odcinki.reserve(2 * std::min<size_t>(s.points.size(), size_t(plot.width() * skala) + 2));
+        bool pierwsza = true;
+        QPointF poprzedni;
+        for (size_t i = 0; i < s.points.size();) {
+            const double kolumna = std::floor(doX(s.points[i].x) * skala);
+            double mn = s.points[i].y, mx = mn;
+            size_t j = i + 1;
+            for (; j < s.points.size() && std::floor(doX(s.points[j].x) * skala) == kolumna; ++j) {
+                mn = std::min(mn, s.points[j].y);
+                mx = std::max(mx, s.points[j].y);
+            }
+            const double x = doX(s.points[i].x);
+            const QPointF dol(x, doY(mn)), gora(x, doY(mx));
+            if (!pierwsza) odcinki.emplace_back(poprzedni, dol);
+            odcinki.emplace_back(dol, gora);
+            poprzedni = gora;
+            pierwsza = false;
+            i = j;
+        }
+        QPen pioro(s.color, s.lineWidth * px, s.lineStyle, Qt::RoundCap);
+        p.setPen(pioro);
+        p.drawLines(odcinki.data(), int(odcinki.size()));
+    }
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-// The floor: the band painted on an image of `piksele`, laid out at `dpi` as
-// the printer lays it out and scaled to the image, its chart (if any) cut to
-// the image's pixel columns here.
-void podloga(const platform::ReportBand& pasek, QSize piksele, double dpi, double marginesMm) {
+// The floor: the band's items painted plainly on an image of `piksele`, in
+// the printer's units (millimetres at `dpi`) scaled to the image: each text
+// in its font wrapped within the band, lines, frames, today's date, the
+// chart as above.
+QImage podloga(const platform::ReportBand& pasek, QSize piksele, double dpi, double marginesMm) {
     QImage obraz(piksele, QImage::Format_RGB32);
     const int dpm = int(std::lround(dpi / 25.4 * 1000));
     obraz.setDotsPerMeterX(dpm);
     obraz.setDotsPerMeterY(dpm);
     obraz.fill(Qt::white);
-    const double skala = piksele.width() / (210.0 * dpi / 25.4);
-    const double margines = marginesMm * dpi / 25.4;
-    platform::ReportBand b = pasek;
-    for (platform::ReportItem& i : b.items) {
-        if (i.kind != platform::ReportItemKind::Chart || !i.chart || !i.enabled) continue;
-        const QRectF obszar(i.box.left() * dpi / 25.4, i.box.top() * dpi / 25.4, i.box.width() * dpi / 25.4,
-                            i.box.height() * dpi / 25.4);
-        i.chart =
-            std::make_shared<platform::ChartModel>(przerzedzony(*i.chart, obszar, dpi / 96, skala, margines * skala));
-    }
+    const double mm = dpi / 25.4;
+    const double skala = piksele.width() / (210.0 * mm);
     QPainter p(&obraz);
     p.scale(skala, skala);
-    p.translate(margines, margines);
-    platform::paintReport(p, b);
+    p.translate(marginesMm * mm, marginesMm * mm);
+    const double prawa = pasek.size.width() * mm;
+    for (const platform::ReportItem& i : pasek.items) {
+        if (!i.enabled) continue;
+        const QRectF r(i.box.left() * mm, i.box.top() * mm, i.box.width() * mm, i.box.height() * mm);
+        p.setPen(QPen(Qt::black, mm / 4, i.pen));
+        switch (i.kind) {
+            case platform::ReportItemKind::Label:
+            case platform::ReportItemKind::Memo:
+            case platform::ReportItemKind::SystemDate: {
+                const QString tekst = i.kind == platform::ReportItemKind::SystemDate
+                                          ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                          : i.text;
+                p.setFont(i.font);
+                p.setPen(Qt::black);
+                QRectF miejsce(r.left(), r.top(), prawa - r.left(), 1e6);
+                int flagi = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+                if (i.centreX >= 0) {
+                    const double pol = std::min(i.centreX * mm, prawa - i.centreX * mm);
+                    miejsce = QRectF(i.centreX * mm - pol, r.top(), 2 * pol, 1e6);
+                    flagi = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+                }
+                if (i.maxWidth > 0) miejsce.setWidth(i.maxWidth * mm);
+                if (i.clipHeight > 0) miejsce.setHeight(i.clipHeight * mm);
+                p.drawText(miejsce, flagi, tekst);
+                break;
+            }
+            case platform::ReportItemKind::HorizontalLine:
+                p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+                break;
+            case platform::ReportItemKind::VerticalLine:
+                p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+                break;
+            case platform::ReportItemKind::Rectangle:
+                p.drawRect(r);
+                break;
+            case platform::ReportItemKind::Chart:
+                if (i.chart) wykresZwykly(p, *i.chart, r, dpi, skala, i.font);
+                break;
+        }
+    }
+    return obraz;
 }
 
 QWidget* oknoPodgladu(const QString& tytul) {
@@ -181,7 +287,11 @@ int main(int argc, char** argv) {
     QTemporaryDir katalog;
     if (!katalog.isValid()) return 3;
     platform::setDataFolder(katalog.path());
+    // The forms the preview and the certificate ask for, made at their first
+    // use as the program makes them (the certificate reads the saved budget).
     Form8.setMake([] { return new TForm8(); });
+    Form10.setMake([] { return new TForm10(); });
+    Form11.setMake([] { return new TForm11(); });
 
     TQuickReport7 raport;
     reports::raportKontroli(raport.Band);
@@ -235,6 +345,7 @@ int main(int argc, char** argv) {
                         const QString nazwa = QStringLiteral("%1/podglad-%2-%3-").arg(obrazy).arg(w).arg(s.punkty);
                         otwarte.save(nazwa + QStringLiteral("otwarty.png"));
                         okno->grab().save(nazwa + QStringLiteral("powiekszony.png"));
+                        podloga(paski[w], widok->widget()->size(), dpi, 10).save(nazwa + QStringLiteral("podloga.png"));
                     }
                     okno->close();
                 });
@@ -276,5 +387,9 @@ int main(int argc, char** argv) {
     std::printf("median of %d pairs; goal: opening within 1.3x its floor, each zoom under 100 ms\n", pary);
     if (Form8.made()) delete Form8.get();
     Form8.reset();
+    if (Form10.made()) delete Form10.get();
+    Form10.reset();
+    if (Form11.made()) delete Form11.get();
+    Form11.reset();
     return 0;
 }

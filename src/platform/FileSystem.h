@@ -56,6 +56,10 @@ qint64 rawRead(int fd, char* data, qint64 size);
 qint64 rawWrite(int fd, const char* data, qint64 size);
 bool rawClose(int fd);
 bool rawSync(int fd);
+// `size` bytes at `offset` without moving the file's position; -1 on failure.
+qint64 rawReadAt(int fd, char* data, qint64 size, qint64 offset);
+// The open file's identity, length and times of change; false when they cannot be told.
+bool rawStamp(int fd, FileStamp& stamp);
 // -1 when it cannot be told.
 qint64 fileSize(int fd);
 bool truncateTo(int fd, qint64 length);

@@ -37,6 +37,19 @@ qint64 fileSize(int fd) {
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 bool truncateTo(int fd, qint64 length) { return ::ftruncate(fd, length) == 0; }
+qint64 rawReadAt(int fd, char* data, qint64 size, qint64 offset) {
+    return ::pread(fd, data, static_cast<size_t>(size), static_cast<off_t>(offset));
+}
+bool rawStamp(int fd, FileStamp& stamp) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    stamp.device = quint64(st.st_dev);
+    stamp.file = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
 
 bool startWriteBack(int fd, qint64 offset, qint64 size) {
 #ifdef __linux__

@@ -94,6 +94,27 @@ bool rawClose(int fd) { return _close(fd) == 0; }
 bool rawSync(int fd) { return _commit(fd) == 0; }
 qint64 fileSize(int fd) { return _filelengthi64(fd); }
 bool truncateTo(int fd, qint64 length) { return _chsize_s(fd, length) == 0; }
+qint64 rawReadAt(int fd, char* data, qint64 size, qint64 offset) {
+    return _lseeki64(fd, offset, SEEK_SET) == offset ? rawRead(fd, data, size) : -1;
+}
+bool rawStamp(int fd, FileStamp& stamp) {
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info)) return false;
+    // FILETIME counts 100 ns from 1601.
+    const auto unixNs = [](qint64 t) { return (t - 116444736000000000LL) * 100; };
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modifiedNs = unixNs((qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+    stamp.changedNs = 0;
+#if defined(_WIN32_WINNT) && _WIN32_WINNT >= 0x0600
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic))
+        stamp.changedNs = unixNs(basic.ChangeTime.QuadPart);
+#endif
+    return true;
+}
 
 bool startWriteBack(int fd, qint64 offset, qint64 size) {
     (void)fd;

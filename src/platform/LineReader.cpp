@@ -30,6 +30,10 @@ bool LineReader::open(const QString& path) {
     }
     path_ = path;
     offset_ = 0;
+    lineOffset_ = 0;
+    stamp_ = FileStamp();
+    // Read from the open file itself, so that it is the version being read.
+    if (!rawStamp(fd_, stamp_)) stamp_.size = size;
     // A small file gets a buffer of its size: many are notes of a few lines.
     const size_t wanted = static_cast<size_t>(std::clamp<qint64>(size + 1, 4096, kReadChunk));
     if (capacity_ != wanted) {
@@ -103,10 +107,47 @@ bool LineReader::readLine(QByteArrayView& line) {
             len = end_ - pos_;
             pos_ = end_;
         }
+        lineOffset_ = offset_ - static_cast<qint64>(end_) + (begin - buffer_.get());
         if (len > 0 && begin[len - 1] == '\r') --len;
         line = QByteArrayView(begin, static_cast<qsizetype>(len));
         return true;
     }
+}
+
+bool LineReader::readAt(qint64 offset, qint64 size, QByteArrayView& bytes) {
+    if (fd_ < 0 || failed_ || offset < 0 || size < 0) return false;
+    const size_t wanted = static_cast<size_t>(size);
+    if (wanted > capacity_) {
+        buffer_.reset(new char[wanted]);
+        capacity_ = wanted;
+    }
+    pos_ = end_ = 0;
+    eof_ = false;
+    offset_ = offset;
+    while (end_ < wanted) {
+        qint64 room = static_cast<qint64>(wanted - end_);
+        if (testDisk()) {
+            room = std::min(room, testDisk()->readable(path_, offset_, room));
+            if (room < 0) {
+                failed_ = true;
+                return false;
+            }
+        }
+        const qint64 got = rawReadAt(fd_, buffer_.get() + end_, room, offset_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failed_ = true;
+            return false;
+        }
+        if (got == 0) break;
+        end_ += static_cast<size_t>(got);
+        offset_ += got;
+    }
+    bytes = QByteArrayView(buffer_.get(), static_cast<qsizetype>(end_));
+    // The reading of lines is over: they would not follow on from here.
+    pos_ = end_;
+    eof_ = true;
+    return true;
 }
 
 bool LineReader::readLine(QByteArray& line) {

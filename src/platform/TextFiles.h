@@ -38,6 +38,23 @@ private:
     quint64 total_ = 0;
 };
 
+// What tells one version of a file from another without reading it: its
+// identity (a file put in place by a rename is another file), its length,
+// and the times of its last change of content and of any change (the
+// latter cannot be set back by whoever changes the file).
+struct FileStamp {
+    quint64 device = 0;
+    quint64 file = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;  // since 1970
+    qint64 changedNs = 0;   // 0 where the system does not keep it
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && file == o.file && size == o.size && modifiedNs == o.modifiedNs &&
+               changedNs == o.changedNs;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
 // Streams a file line by line without loading it whole.
 class LineReader {
 public:
@@ -69,6 +86,17 @@ public:
     // made of them must not be used.
     bool failed() const { return failed_; }
 
+    // Where in the file the line last read begins, in bytes.
+    qint64 lineOffset() const { return lineOffset_; }
+    // The open file's stamp, taken when it was opened: what was read is this
+    // version of the file.
+    const FileStamp& stamp() const { return stamp_; }
+    // `size` bytes from `offset`, or fewer at the end of the file, seen in
+    // place until the next read. For a reader that knows where its lines
+    // lie: readLine() finds no more lines after it. False after a read
+    // error (see failed()).
+    bool readAt(qint64 offset, qint64 size, QByteArrayView& bytes);
+
 private:
     bool fill();
 
@@ -83,6 +111,8 @@ private:
     bool eof_ = false;
     bool failed_ = false;
     bool missing_ = false;
+    qint64 lineOffset_ = 0;
+    FileStamp stamp_;
 };
 
 enum class Replacement;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StoredText.h"
 #include "platform/TextFiles.h"
+#include "records/IndeksSprawdzen.h"
 
 #include <QFileInfo>
 
@@ -34,29 +35,50 @@ bool czytajNaglowek(platform::LineReader& czytnik) {
     return false;
 }
 
-// Opens the database, checks its header line and skips the column line.
-bool otworzDoOdczytu(platform::LineReader& czytnik) {
-    if (!otworzBaze(czytnik) || !czytajNaglowek(czytnik)) return false;
-    QByteArrayView kolumny;
-    czytnik.readLine(kolumny);
-    return true;
-}
-
-// Hands every record line to `naRekordzie`, in file order, as a view into the
-// reader's buffer that lasts until the next line. False after a
-// message: a file that cannot be opened, a wrong header, or a read error on
-// the way, after which nothing found so far counts.
-template <typename F>
-bool dlaRekordow(F&& naRekordzie) {
+// Hands every record line of the gauge to `naRekordzie`, in file order, as a
+// view that lasts until the next line. Only the gauge's lines are read when
+// the index knows the file as it is; otherwise the whole file, which makes
+// the index anew. False after a message: a file that cannot be opened, a
+// wrong header, or a read error on the way, after which nothing found so
+// far counts. `zacznijOdNowa` drops what was found before the whole read.
+template <typename F, typename G>
+bool dlaRekordowCzujnika(int czujnik, F&& naRekordzie, G&& zacznijOdNowa) {
     platform::LineReader czytnik;
-    if (!otworzDoOdczytu(czytnik)) return false;
+    if (!otworzBaze(czytnik)) return false;
+    const QString sciezka = SciezkaBazySprawdzen();
+    IndeksSprawdzen& indeks = indeksBazySprawdzen();
+    const bool zIndeksem = indeks.wazny();
+    switch (indeks.czytaj(czytnik, sciezka, czujnik, naRekordzie)) {
+        case IndeksSprawdzen::Odczyt::Przeczytano:
+            return true;
+        case IndeksSprawdzen::Odczyt::Blad:
+            nieMoznaOtworzycBazy();
+            return false;
+        case IndeksSprawdzen::Odczyt::Nieaktualny:
+            break;
+    }
+    zacznijOdNowa();
+    // An index that was looked at may have moved the reader: the whole read starts afresh.
+    if (zIndeksem && !otworzBaze(czytnik)) return false;
+    indeks.zacznij(sciezka, czytnik.stamp());
+    if (!czytajNaglowek(czytnik)) {
+        indeks.uniewaznij();
+        return false;
+    }
     QByteArrayView linia;
-    while (czytnik.readLine(linia))
-        if (!linia.isEmpty()) naRekordzie(linia);
+    czytnik.readLine(linia);  // the column line
+    while (czytnik.readLine(linia)) {
+        if (linia.isEmpty()) continue;
+        const int g = czujnikLinii(linia);
+        indeks.dodaj(g, czytnik.lineOffset(), linia.size());
+        if (g == czujnik) naRekordzie(linia);
+    }
     if (czytnik.failed()) {
+        indeks.uniewaznij();
         nieMoznaOtworzycBazy();
         return false;
     }
+    indeks.zakoncz(czytnik);
     return true;
 }
 
@@ -91,6 +113,7 @@ bool BazaSprawdzenDoDopisania() { return zglosStanBazy(stanBazyDoDopisania(Sciez
 
 bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& data, const QString& sprawdzajacy,
                        const TOdchylki& odchylki, const TParametry& parametry, const TWyniki& wyniki) {
+    indeksBazySprawdzen().uniewaznij();  // the file is about to change, whatever comes of it
     const QString skutek = QStringLiteral("Sprawdzenie nie zostanie zapisane.");
     const std::pair<QString, const QString*> teksty[] = {
         {QStringLiteral("Nr_dokumentu"), &nrDokumentu},
@@ -124,10 +147,13 @@ bool DopiszSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& d
 
 bool WczytajListeSprawdzen(int czujnik, std::vector<PozycjaSprawdzenia>& lista) {
     std::vector<PozycjaSprawdzenia> znalezione;
-    PozycjaSprawdzenia p;  // one for every line: most are another gauge's
-    const bool przeczytano = dlaRekordow([&](QByteArrayView linia) {
-        if (czytajPozycje(linia, czujnik, p)) znalezione.push_back(std::move(p));
-    });
+    PozycjaSprawdzenia p;
+    const bool przeczytano = dlaRekordowCzujnika(
+        czujnik,
+        [&](QByteArrayView linia) {
+            if (czytajPozycje(linia, czujnik, p)) znalezione.push_back(std::move(p));
+        },
+        [&] { znalezione.clear(); });
     if (przeczytano) lista = std::move(znalezione);
     return przeczytano;
 }
@@ -137,14 +163,18 @@ bool WczytajSprawdzenie(int czujnik, const QString& nrDokumentu, const QString& 
     const QByteArray klucz = kluczSprawdzenia(nrDokumentu, data, sprawdzajacy);
     std::optional<sprawdzenieRecord> ostatnie;
     sprawdzenieRecord s;
-    const bool przeczytano = dlaRekordow([&](QByteArrayView linia) {
-        if (czytajSprawdzenie(linia, czujnik, klucz, s)) ostatnie = std::move(s);  // a later match wins
-    });
+    const bool przeczytano = dlaRekordowCzujnika(
+        czujnik,
+        [&](QByteArrayView linia) {
+            if (czytajSprawdzenie(linia, czujnik, klucz, s)) ostatnie = std::move(s);  // a later match wins
+        },
+        [&] { ostatnie.reset(); });
     if (przeczytano) znalezione = std::move(ostatnie);
     return przeczytano;
 }
 
 bool PrzygotujPrzepisanie(const FiltrPrzepisania& filtr, platform::AtomicWriter& nowa) {
+    indeksBazySprawdzen().uniewaznij();  // its caller puts a new version in place
     platform::LineReader czytnik;
     if (!otworzBaze(czytnik)) return false;
     platform::OutputFile tmp;

@@ -141,6 +141,12 @@ QByteArray LiniaSprawdzenia(const sprawdzenieRecord& s) {
     return out;
 }
 
+int czujnikLinii(QByteArrayView linia) {
+    const char* b = linia.data();
+    const char* e = b + linia.size();
+    return numerCzujnika(b, doSrednika(b, e));
+}
+
 bool czytajPozycje(QByteArrayView linia, int czujnik, PozycjaSprawdzenia& pozycja) {
     Pola pola(linia);
     if (numerCzujnika(pola.nastepne()) != czujnik) return false;

@@ -69,6 +69,9 @@ QByteArray LiniaSprawdzenia(const sprawdzenieRecord& sprawdzenie);
 // The record parsers take the line where it lies (in the reader's buffer) and
 // copy nothing of a record of another gauge.
 
+// The gauge number a record line begins with.
+int czujnikLinii(QByteArrayView linia);
+
 // The document number, date and checker of a record line of the gauge; false
 // for a record of another gauge.
 bool czytajPozycje(QByteArrayView linia, int czujnik, PozycjaSprawdzenia& pozycja);
