@@ -3,7 +3,6 @@
 
 #include "app/Unit1.h"
 #include "check/Ocena.h"
-#include "platform/ChartWidget.h"
 #include "platform/Grids.h"
 #include "records/BazaSprawdzen.h"
 
@@ -33,11 +32,6 @@ void TForm1::OnSelectLV2(int wiersz) {
     Wyniki = s->wyniki;
     const czujnikRecord c = czujnikWiersza(czujnik);
     WypelnijTabeleIWykres(c);
-    platform::ChartModel& wykres = Chart1->model();
-    wykres.bottomAxisTitle = c.jednostka;
-    const QString jednostka = jednostkaBledow(c.jednostka);
-    if (!jednostka.isEmpty()) wykres.leftAxisTitle = jednostka;
-    Chart1->update();
     // Last: a verdict that cannot be worked out stops here, with the chart already in this gauge's units.
     OcenSprawdzenie(c);
 }

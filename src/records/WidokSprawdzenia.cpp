@@ -8,6 +8,7 @@
 #include "platform/Grids.h"
 #include "platform/Look.h"
 #include "records/TabelaWynikow.h"
+#include "register/BazaCzujnikow.h"
 
 #include <QPainter>
 
@@ -42,6 +43,10 @@ void TForm1::WypelnijTabeleIWykres(const czujnikRecord& czujnik) {
     wypelnijSerie(model.series.at(0), wykres.gora);
     wypelnijSerie(model.series.at(1), wykres.dol);
     wypelnijSerie(model.series.at(2), wykres.zakres);
+    // A unit this program does not know has no title of its own: the last
+    // check's would name another unit.
+    model.bottomAxisTitle = czujnik.jednostka;
+    model.leftAxisTitle = jednostkaBledow(czujnik.jednostka);
     Chart1->update();
 
     // No match happens only with data not written by this program; the

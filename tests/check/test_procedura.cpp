@@ -373,6 +373,44 @@ TEST_F(CheckList, ACheckIsLoadedTheLaterOfTwoEqualKeysWithItsUnitsAxisTitles) {
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 }
 
+TEST_F(CheckList, EveryWayOfFillingTheChartTitlesItInTheUnitsOfTheGaugeOnShow) {
+    const auto tytuly = [] {
+        const platform::ChartModel& m = Form1->Chart1->model();
+        return (m.bottomAxisTitle + " | " + m.leftAxisTitle).toStdString();
+    };
+    const std::string mm = "mm | 1/1000 mm";
+    const auto wczytajCalowe = [&] {
+        Form1->ListView1->selectRow(1);
+        Form1->ListView2->selectRow(0);
+        ASSERT_EQ(tytuly(), "cal | 1/100000 cala");
+        Form1->ListView1->selectRow(0);
+    };
+
+    // The first check of a run, with nothing loaded before it.
+    Form1->ListView1->selectRow(0);
+    mierz({0, 1, 2, 1, 0, 1, 2, 3, 1, 0});
+    parametry({"1", "1", "1", "1", "1", "N/1", "Ola"});
+    Form1->Button4->click();
+    ASSERT_EQ(okna.modalRuns, (QStringList{"Form4", "Form5"}));
+    EXPECT_EQ(tytuly(), mm) << "first check";
+
+    // A check run after an inch check was on show.
+    wczytajCalowe();
+    mierz({0, 1, 2, 1, 0, 1, 2, 3, 1, 0});
+    parametry({"1", "1", "1", "1", "1", "N/2", "Ola"});
+    Form1->Button4->click();
+    EXPECT_EQ(tytuly(), mm) << "new check";
+
+    // A table typed in and re-saved after an inch check was on show.
+    wczytajCalowe();
+    Form1->CheckBox1->click();
+    Form1->StringGrid1->setCell(1, 1, "4");
+    parametry({"1", "1", "1", "1", "1", "N/3", "Ola"});
+    Form1->CheckBox1->click();
+    EXPECT_EQ(Form1->ListView2->caption(Form1->ListView2->rowCount() - 1), QStringLiteral("N/3"));
+    EXPECT_EQ(tytuly(), mm) << "re-saved table";
+}
+
 TEST_F(CheckList, AGaugeWithChecksChosenByAClickKeepsItsScaleInTheGaugeDialog) {
     const QRect wiersz = Form1->ListView1->visualItemRect(Form1->ListView1->topLevelItem(0));
     QTest::mouseClick(Form1->ListView1->viewport(), Qt::LeftButton, {}, wiersz.center());
