@@ -114,11 +114,7 @@ TForm3::TForm3(QWidget* parent) : platform::ButtonsOnlyDialog(parent) {
     });
 #endif
     // The first choice names the device the port number now typed already is.
-    connect(Edit17, &QLineEdit::textChanged, this, [this] {
-        bool liczba = false;
-        const int numer = Edit17->text().trimmed().toInt(&liczba);
-        ComboBox1->setItemText(0, liczba && numer > 0 ? urzadzeniePortu(numer) : QString());
-    });
+    connect(Edit17, &QLineEdit::textChanged, this, [this] { OpiszBezZmiany(); });
     setCancelButton(Button2);
     platform::setOnActivate(*this, platform::guarded([this] { OnActivate(); }));
 }
@@ -158,9 +154,28 @@ void TForm3::WypelnijUrzadzenia() {
     for (const UrzadzenieSzeregowe& u : urzadzeniaSzeregowe())
         ComboBox1->addItem(u.opis.isEmpty() ? u.sciezka : QStringLiteral("%1 (%2)").arg(u.sciezka, u.opis), u.sciezka);
     ComboBox1->setCurrentIndex(0);
+    OpiszBezZmiany();
+}
+
+namespace {
+
+// The text of the list's first choice for the port number typed.
+QString wyborBezZmiany(const QString& numerPortu) {
     bool liczba = false;
-    const int numer = Edit17->text().trimmed().toInt(&liczba);
-    ComboBox1->setItemText(0, liczba && numer > 0 ? urzadzeniePortu(numer) : QString());
+    const int numer = numerPortu.trimmed().toInt(&liczba);
+    // Says that it changes nothing: the bare device would read as the same
+    // device listed below it.
+    const QString bezZmian = QStringLiteral("bez zmian");
+    return liczba && numer > 0 ? QStringLiteral("%1: %2").arg(bezZmian, urzadzeniePortu(numer)) : bezZmian;
+}
+
+}  // namespace
+
+void TForm3::OpiszBezZmiany() {
+    const QString tekst = wyborBezZmiany(Edit17->text());
+    ComboBox1->setItemText(0, tekst);
+    // The closed list is narrow: the whole text on hovering.
+    ComboBox1->setItemData(0, tekst, Qt::ToolTipRole);
 }
 
 QString TForm3::WybraneUrzadzenie() const { return ComboBox1->currentData().toString(); }

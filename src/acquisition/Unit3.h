@@ -55,6 +55,8 @@ public:
 private:
     // Lists the serial devices present, the port's own device first chosen.
     void WypelnijUrzadzenia();
+    // The first choice, which leaves the port's device as it is, named with that device.
+    void OpiszBezZmiany();
     // "Zapisz": the port's entry in the data folder made for the chosen device.
     bool PrzypiszUrzadzenie();
 

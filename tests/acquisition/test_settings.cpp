@@ -452,6 +452,35 @@ TEST_F(PortPicker, NoChoiceLeavesTheEntryAndAnEntryThatIsNoLinkIsNotReplaced) {
     EXPECT_EQ(dane.read("ustawien.tvr"), kDostarczone);
 }
 
+TEST_F(PortPicker, TheFirstChoiceSaysItChangesNothingAndIsNoDeviceOfTheList) {
+    // Port 3 already is the head's device, which the list offers too.
+    ASSERT_TRUE(QFile::link(glowicaTestu.slave(), dane.path("COM3")));
+    dane.write("ustawien.tvr", plikUstawien(";;;;3;9600;"));
+    const struct {
+        const char* port;
+        QString pierwszy;
+    } przypadki[] = {
+        {"3", "bez zmian: " + glowicaTestu.slave()},
+        {"abc", "bez zmian"},
+        {"0", "bez zmian"},
+    };
+    ustawienia([&] {
+        QComboBox* const lista = Form3->ComboBox1;
+        // As the dialog opens, from the port number of the file.
+        EXPECT_EQ(lista->itemText(0), "bez zmian: " + glowicaTestu.slave());
+        EXPECT_EQ(lista->currentIndex(), 0);
+        for (const auto& p : przypadki) {
+            SCOPED_TRACE(p.port);
+            Form3->Edit17->setText(QString::fromLatin1(p.port));
+            EXPECT_EQ(lista->itemText(0), p.pierwszy);
+            EXPECT_EQ(lista->itemData(0, Qt::ToolTipRole).toString(), p.pierwszy);
+            EXPECT_TRUE(lista->itemData(0).toString().isEmpty());
+            for (int i = 1; i < lista->count(); ++i) EXPECT_NE(lista->itemText(i), lista->itemText(0));
+        }
+        Form3->Button2->click();
+    });
+}
+
 TEST_F(Settings, ShownOnScreenItOpensWithTheFocusOnSave) {
     Form3->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
