@@ -49,7 +49,7 @@ std::unique_ptr<QLockFile>& blokadaFolderu() {
 }
 }  // namespace
 
-const char* const kPlikBlokady = "blokada.lck";
+const char* const kPlikBlokady = platform::kLockFile;
 
 bool ZablokujFolderDanych() {
     auto blokada = std::make_unique<QLockFile>(platform::dataPath(QLatin1String(kPlikBlokady)));
@@ -101,6 +101,20 @@ void DokonczZamianePlikow() {
                                   .arg(QFileInfo(plik).fileName()));
 }
 
+void PrzygotujFolderDanych() {
+    const platform::PreparedFolder folder = platform::prepareDataFolder();
+    if (folder.earlier == platform::EarlierFolder::Moved)
+        platform::ShowMessage(QStringLiteral("Dane programu Tarvena zostały przeniesione w całości z folderu %1 do "
+                                             "folderu %2. Program trzyma je odtąd w tym folderze.")
+                                  .arg(folder.earlierFolder, QDir::toNativeSeparators(QDir::cleanPath(folder.folder))));
+    else if (folder.earlier == platform::EarlierFolder::BothThere)
+        platform::ShowMessage(QStringLiteral("Program Tarvena używa folderu danych %1. W folderze %2 leżą dane "
+                                             "wcześniejszej wersji programu. Nie przeniesiono ich, bo oba foldery "
+                                             "istnieją: przenieś z niego potrzebne pliki, a potem go usuń.")
+                                  .arg(QDir::toNativeSeparators(QDir::cleanPath(folder.folder)), folder.earlierFolder));
+    if (!folder.made) platform::ShowMessage(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folder.folder));
+}
+
 void UzupelnijFolderDanych() {
     // An unfinished write holds every data file as it is until a later start.
     if (platform::writesBlocked()) return;
@@ -147,9 +161,7 @@ int UruchomProgram(int argc, char** argv) {
     int wynik = 1;
     try {
         UstawJezykIWyglad(app);
-        QString folder;
-        if (!platform::prepareDataFolder(&folder))
-            platform::ShowMessage(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folder));
+        PrzygotujFolderDanych();
         // Two copies on one folder would each write their own register over the other's.
         if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();

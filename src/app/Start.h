@@ -5,6 +5,11 @@ class QApplication;
 
 // Polish texts in Qt's own dialogs and the date picker, the laboratory's fonts.
 void UstawJezykIWyglad(QApplication& app);
+// Chooses the data folder for this run and makes it; a user's data in the
+// folder of an earlier version are moved whole to the user's folder first.
+// Says when they were moved, when they could not be because both folders are
+// there, and when the folder cannot be made.
+void PrzygotujFolderDanych();
 // The data folder's lock file, held from start-up to exit.
 extern const char* const kPlikBlokady;
 // Takes the data folder for this copy of the program. False, after telling the

@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #ifndef TARVENA_SHIPPED_DATA
-#define TARVENA_SHIPPED_DATA "../share/tarvena"
+#define TARVENA_SHIPPED_DATA "../share/tarvena/poczatkowe"
 #endif
 
 namespace platform {
@@ -51,7 +52,7 @@ DataFolderChoice chooseDataFolder(const QString& programFolder, const QString& u
                                   const QString& shippedRelative) {
     const QString program = withSeparator(programFolder);
     const QFileInfo installed(program + shippedRelative);
-    // Installed for everybody (bin/ and share/tarvena/): even an administrator
+    // Installed (bin/ and share/tarvena/poczatkowe/): even an administrator
     // who may write in the program's folder keeps the data in a folder of his own.
     if (!shippedRelative.isEmpty() && installed.isDir())
         return {withSeparator(userFolder), withSeparator(installed.absoluteFilePath())};
@@ -59,13 +60,68 @@ DataFolderChoice chooseDataFolder(const QString& programFolder, const QString& u
     return {withSeparator(userFolder), program};
 }
 
-bool prepareDataFolder(QString* folder) {
-    const DataFolderChoice choice = chooseDataFolder(QCoreApplication::applicationDirPath(),
-                                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                                                     QStringLiteral(TARVENA_SHIPPED_DATA));
+QString userDataFolder() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (generic.isEmpty()) return earlierUserDataFolder();
+    return generic + QStringLiteral("/tarvena/dane");
+#endif
+}
+
+QString earlierUserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+UserFolder takeOverEarlierFolder(const QString& earlier, const QString& folder) {
+    const QString from = QDir::cleanPath(QDir::fromNativeSeparators(earlier));
+    const QString to = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    const QFileInfo old(from);
+    // A file of that name is none of the program's; a link is followed to its
+    // folder, even one out of reach (a share offline): it may hold the data.
+    if (from.isEmpty() || from == to || isMissing(from) || !(old.isDir() || old.isSymLink()))
+        return {to, EarlierFolder::None};
+    if (!old.canonicalFilePath().isEmpty() && old.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return {to, EarlierFolder::None};
+    // Something else in the folder's place cannot take the data.
+    if (!isMissing(to))
+        return QFileInfo(to).isDir() ? UserFolder{to, EarlierFolder::BothThere} : UserFolder{from, EarlierFolder::Kept};
+
+    // A copy of the program running on the folder keeps it there. The lock is
+    // let go again at once rather than moved with the folder, where this run
+    // would find it held.
+    {
+        QLockFile lock(from + QLatin1Char('/') + QLatin1String(kLockFile));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            return {from, lock.error() == QLockFile::LockFailedError ? EarlierFolder::InUse : EarlierFolder::Kept};
+    }
+    const QString parent = QFileInfo(to).absolutePath();
+    const bool parentMade = isMissing(parent);
+    if (parentMade && !QDir().mkpath(parent)) return {from, EarlierFolder::Kept};
+    if (!moveFolderIfFree(from, to)) {
+        // No empty folder of the new name is left beside the data.
+        if (parentMade) QDir().rmdir(parent);
+        return {from, EarlierFolder::Kept};
+    }
+    return {to, EarlierFolder::Moved};
+}
+
+PreparedFolder prepareDataFolder() {
+    const QString user = userDataFolder();
+    DataFolderChoice choice =
+        chooseDataFolder(QCoreApplication::applicationDirPath(), user, QStringLiteral(TARVENA_SHIPPED_DATA));
+    PreparedFolder prepared;
+    if (choice.folder == withSeparator(user)) {
+        const QString earlier = earlierUserDataFolder();
+        const UserFolder taken = takeOverEarlierFolder(earlier, user);
+        choice.folder = withSeparator(taken.folder);
+        prepared.earlier = taken.earlier;
+        prepared.earlierFolder = QDir::toNativeSeparators(QDir::cleanPath(earlier));
+    }
     preparedChoice() = choice;
-    if (folder) *folder = QDir::toNativeSeparators(choice.folder);
-    return QDir().mkpath(choice.folder);
+    prepared.folder = QDir::toNativeSeparators(choice.folder);
+    prepared.made = QDir().mkpath(choice.folder);
+    return prepared;
 }
 
 bool seedDataFolder(const DataFolderChoice& choice, QString* failedFile) {

@@ -99,6 +99,15 @@ void syncTogether(std::vector<SyncJob>& jobs) {
 
 }  // namespace files
 
+bool moveFolderIfFree(const QString& from, const QString& to) {
+    if (!files::sysRenameNoReplace(from, to)) return false;
+    // Not synced, the move is done all the same: after a power cut the folder
+    // is under one name or the other, whole.
+    files::syncFolder(files::folderOf(to));
+    files::syncFolder(files::folderOf(from));
+    return true;
+}
+
 void setDiskForTest(DiskForTest* disk) { files::testDiskStore() = disk; }
 
 void setStepHookForTest(std::function<void(const QString& step)> hook) { files::stepHook() = std::move(hook); }

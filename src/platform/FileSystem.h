@@ -69,6 +69,11 @@ bool startWriteBack(int fd, qint64 offset, qint64 size);
 
 // Replaces `to` by `from`.
 bool sysRename(const QString& from, const QString& to);
+// Renames `from` to `to` only while nothing is at `to`, in one step that
+// never replaces what is there (a plain rename replaces an empty folder);
+// false, errno EEXIST, when something is, and false where the system has no
+// such rename.
+bool sysRenameNoReplace(const QString& from, const QString& to);
 // True also when there was nothing to remove.
 bool sysRemove(const QString& path);
 bool exists(const QString& path);

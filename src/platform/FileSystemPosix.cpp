@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,18 @@ bool startWriteBack(int fd, qint64 offset, qint64 size) {
 bool sysRename(const QString& from, const QString& to) {
     if (!allowed(DiskForTest::Op::Rename, to)) return false;
     return ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool sysRenameNoReplace(const QString& from, const QString& to) {
+    if (!allowed(DiskForTest::Op::Rename, to)) return false;
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) == 0;
+#else
+    // A check followed by a rename could replace what comes in between.
+    (void)from;
+    errno = ENOTSUP;
+    return false;
+#endif
 }
 
 bool sysRemove(const QString& path) {

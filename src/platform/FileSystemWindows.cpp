@@ -131,6 +131,14 @@ bool sysRename(const QString& from, const QString& to) {
     return false;
 }
 
+bool sysRenameNoReplace(const QString& from, const QString& to) {
+    if (!allowed(DiskForTest::Op::Rename, to)) return false;
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` is there.
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    setErrnoFromSystem();
+    return false;
+}
+
 bool sysRemove(const QString& path) {
     if (!allowed(DiskForTest::Op::Remove, path)) return false;
     if (DeleteFileW(wide(path).c_str())) return true;

@@ -182,6 +182,13 @@ Written writeFileAtomically(const QString& path, const QByteArray& bytes);
 // is offline, is not missing.
 bool isMissing(const QString& path);
 
+// Moves a folder whole to a name where nothing is, by one rename: the folder
+// is then under its old name or under the new one, never split between them,
+// and nothing at the new name (even an empty folder) is ever replaced. The
+// folders holding both names are synced, so the move outlasts a power cut.
+// False, with everything as it was, when it cannot be done.
+bool moveFolderIfFree(const QString& from, const QString& to);
+
 // A small data file read whole: its lines, each without its CR LF or LF,
 // every one followed by LF. Missing and Unreadable as LineReader tells them;
 // `bytes` is set only when Read.

@@ -26,7 +26,7 @@ QChar separatorZLinii(const QByteArray& pierwszaLinia);
 QChar wczytajSeparator();
 
 // The name offered in the save dialog: the document number with the
-// characters a file name cannot hold replaced by "_", and ".csv".
+// characters a file name cannot hold replaced by "-", and ".csv".
 QString proponowanaNazwaPliku(const QString& nrDokumentu);
 
 // The lines of one exported block, without line ends: the document number,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the program as built into a temporary prefix and checks what lands
-# there, validates its menu entry, builds the Debian package and lists it.
+# Installs the program as built into a temporary prefix, with cmake --install
+# and with tools/install.sh, and checks what lands there; validates its menu
+# entry; builds the Debian package, lists it and reads its copyright and
+# changelog.
 # Usage: test_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -13,9 +15,10 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$tmp/usr" > "$tmp/install.log"
-expected=(bin/tarvena bin/tarvena-naglowek share/applications/tarvena.desktop)
+expected=(bin/tarvena bin/tarvena-naglowek share/applications/tarvena.desktop
+  share/doc/tarvena/copyright share/doc/tarvena/changelog.gz)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/tarvena.png"); done
-for f in "$source"/data/*; do expected+=("share/tarvena/$(basename "$f")"); done
+for f in "$source"/data/*; do expected+=("share/tarvena/poczatkowe/$(basename "$f")"); done
 for f in "${expected[@]}"; do
   [ -s "$tmp/usr/$f" ] || fail "not installed: $f"
 done
@@ -24,7 +27,27 @@ installed=$(cd "$tmp/usr" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$installed" = "$wanted" ] || fail "installed files differ: $(diff <(echo "$wanted") <(echo "$installed") || true)"
 [ -x "$tmp/usr/bin/tarvena" ] || fail "the program is not executable"
-cmp -s "$source/data/czujniki.tvr" "$tmp/usr/share/tarvena/czujniki.tvr" || fail "shipped register changed"
+cmp -s "$source/data/czujniki.tvr" "$tmp/usr/share/tarvena/poczatkowe/czujniki.tvr" || fail "shipped register changed"
+# No library search path: an empty entry in one would make the loader look in
+# the working folder.
+if command -v readelf > /dev/null; then
+  for program in "$tmp/usr/bin/tarvena" "$build/tarvena/tarvena"; do
+    ! readelf -d "$program" | grep -qE 'RPATH|RUNPATH' || fail "$program has a library search path"
+  done
+fi
+
+# The same files by tools/install.sh, which only reads the build folder, and
+# its list of them, which its uninstall takes away with them.
+user_prefix=$tmp/user/.local
+bash "$source/tools/install.sh" --build "$build" --prefix "$user_prefix" > "$tmp/user-install.log" ||
+  fail "tools/install.sh: $(cat "$tmp/user-install.log")"
+installed=$(cd "$user_prefix" && find . -type f | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" share/tarvena/pliki-instalacji.txt | sort)
+[ "$installed" = "$wanted" ] || fail "tools/install.sh installs otherwise: $(diff <(echo "$wanted") <(echo "$installed") || true)"
+cmp -s "$tmp/usr/bin/tarvena" "$user_prefix/bin/tarvena" || fail "tools/install.sh installs another program"
+bash "$source/tools/install.sh" --uninstall --prefix "$user_prefix" > "$tmp/user-uninstall.log" ||
+  fail "tools/install.sh --uninstall: $(cat "$tmp/user-uninstall.log")"
+[ ! -e "$user_prefix" ] || fail "left after the uninstall: $(find "$user_prefix")"
 
 desktop="$tmp/usr/share/applications/tarvena.desktop"
 if command -v desktop-file-validate > /dev/null; then
@@ -50,6 +73,18 @@ for f in "${expected[@]}"; do
   grep -q " \./usr/$f\$" <<< "$listing" || fail "not in the package: /usr/$f"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tarvena ] || fail "package name"
+# Debian's copyright file: the holder, the program's own files reserved, Qt
+# from Debian's packages; the changelog of the package's version.
+dpkg-deb -x "$deb" "$tmp/deb"
+copyright=$tmp/deb/usr/share/doc/tarvena/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "the copyright file is not machine-readable"
+grep -qx 'Files: \*' "$copyright" && grep -qE '^Copyright: ([0-9]{4}(-[0-9]{4})? )?Tarvena$' "$copyright" &&
+  grep -qx ' All rights reserved\.' "$copyright" || fail "the copyright file does not reserve the program: $(cat "$copyright")"
+grep -q 'Qt' "$copyright" && grep -q "Debian's own packages" "$copyright" || fail "the copyright file does not say where Qt comes from"
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$(gzip -dc "$tmp/deb/usr/share/doc/tarvena/changelog.gz") || fail "changelog.gz is not gzip"
+[[ $(head -1 <<< "$changelog") == "tarvena ($version) "* ]] || fail "the changelog is not of version $version: $(head -1 <<< "$changelog")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2; do
   grep -q "\b$p\b" <<< "$depends" || fail "does not depend on $p: $depends"
