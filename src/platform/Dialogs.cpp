@@ -254,11 +254,23 @@ int runModalOverActiveWindow(QDialog& dialog) {
     return result;
 }
 
+QWidget* firstInTabOrder(QDialog& dialog) {
+    // As Qt picks the focus of a window shown for the first time.
+    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog) && dialog.isAncestorOf(w) &&
+            !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
 int runModal(QDialog& dialog) {
     // Every dialog opens in the middle of the screen, wherever it was last
     // moved; its size is settled first, as showing it would.
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     centreOnScreen(&dialog);
+    // A dialog kept between uses would get back the focus its last use left
+    // (a button pressed): typing would go nowhere, or Space would press it.
+    if (QWidget* first = firstInTabOrder(dialog)) first->setFocus(Qt::TabFocusReason);
     dialog.setProperty(kRunning, true);
     // Whatever way the dialog closes, it is no longer running.
     const auto closes =

@@ -103,8 +103,13 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 QString nextSaveFolder();
 void setLastSaveFolder(const QString& folder);
 
+// The control a dialog's focus starts in: the first in its tab order that
+// takes the focus; null when none does.
+QWidget* firstInTabOrder(QDialog& dialog);
+
 // Runs a dialog modally through the seam and returns its modal result; the
-// dialog is centred on its screen first, for a test's handler too.
+// dialog is centred on its screen first and its focus put on the first
+// control of its tab order, for a test's handler too.
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
 // The same for a dialog opened from a window of its own (the print preview):
