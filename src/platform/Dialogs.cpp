@@ -88,6 +88,12 @@ int realMessage(const Message& m) {
     if (auto* siatka = qobject_cast<QGridLayout*>(box.layout()))
         siatka->addItem(new QSpacerItem(szerokosc, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), siatka->rowCount(), 0,
                         1, siatka->columnCount());
+    // A dialog that ends while its box is up (the measurement dialog closed
+    // by the head's last reading under its hint) takes the box with it,
+    // answered as its close button would: nothing is left over the main
+    // window, and what follows the dialog does not wait for an answer.
+    if (auto* pod = qobject_cast<QDialog*>(box.parentWidget()))
+        QObject::connect(pod, &QDialog::finished, &box, [&box] { box.close(); });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes) return mrYes;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +136,37 @@ TEST(Dialogs, AMessageBoxLeavesRoomForItsWholeTitleInTheTitleBar) {
         // Room for the title and for the window manager's icon and three buttons.
         EXPECT_GE(szerokosc, QFontMetrics(czcionkaTytulu).horizontalAdvance(QString::fromUtf8(tytul)) + 120);
     }
+}
+
+// A dialog that closes itself while a box of its own is up (the measurement
+// dialog completed by the head under its hint) takes the box with it, as
+// its close button would answer it, and its modal run returns at once.
+TEST(Dialogs, ABoxGoesWithTheDialogThatClosesUnderIt) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("pod"));
+    QPointer<QMessageBox> pudelko;
+    int odpowiedz = -1;
+    bool zamknietePrzezTest = false;
+    QTimer::singleShot(100, &dialog, [&] {
+        // The box, shown from inside the dialog's run.
+        QTimer::singleShot(200, &dialog, [&] {
+            pudelko = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            dialog.done(mrCancel);  // a reading from the head completes the dialog
+        });
+        odpowiedz = showMessage({QStringLiteral("Zlikwiduj luzy"), QStringLiteral("Porada"), Buttons::Ok, Icon::None});
+    });
+    QTimer straznik;
+    QObject::connect(&straznik, &QTimer::timeout, [&] {
+        zamknietePrzezTest = true;
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(0);
+    });
+    straznik.start(5000);
+    EXPECT_EQ(runModal(dialog), mrCancel);
+    EXPECT_FALSE(zamknietePrzezTest);
+    EXPECT_EQ(odpowiedz, mrOk);
+    EXPECT_TRUE(pudelko.isNull() || !pudelko->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(Dialogs, TheSaveDialogAsksAboutAnExistingFileOnlyWhenItIsReplaced) {
