@@ -51,6 +51,16 @@ std::unique_ptr<QLockFile>& blokadaFolderu() {
 
 const char* const kPlikBlokady = "blokada.lck";
 
+namespace {
+QString folderDanych() { return QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath()); }
+
+// A message that names a folder on a line of its own, never broken inside:
+// a path cut after its first "/" is hard to read and to type again.
+void pokazZFolderem(const QString& tekst, const QString& folder) {
+    platform::showMessage({tekst, QString(), platform::Buttons::Ok, platform::Icon::None, {folder}});
+}
+}  // namespace
+
 bool ZablokujFolderDanych() {
     auto blokada = std::make_unique<QLockFile>(platform::dataPath(QLatin1String(kPlikBlokady)));
     // Never taken over for its age: a copy on another computer may hold it for
@@ -69,13 +79,13 @@ bool ZablokujFolderDanych() {
         // Anything else (a full disk, a write error) leaves the folder
         // writable without a lock: a second copy could start on it and the
         // two would write the register and the checks over each other.
-        platform::ShowMessage(
-            QStringLiteral("Nie można założyć blokady folderu danych %1 (pliku %2): dysk jest pełny albo zapis się "
-                           "nie udał. Bez blokady drugi program mógłby w tym samym czasie zmieniać te same dane, "
-                           "dlatego ten program zostanie zamknięty bez zmian w danych. Zwolnij miejsce na dysku "
-                           "lub sprawdź dysk i uruchom program ponownie.")
-                .arg(QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath()),
-                     QLatin1String(kPlikBlokady)));
+        const QString folder = folderDanych();
+        pokazZFolderem(QStringLiteral("Nie można założyć blokady (pliku %1) w folderze danych:\n%2\nDysk jest pełny "
+                                      "albo zapis się nie udał. Bez blokady drugi program mógłby w tym samym czasie "
+                                      "zmieniać te same dane, dlatego ten program zostanie zamknięty bez zmian w "
+                                      "danych. Zwolnij miejsce na dysku lub sprawdź dysk i uruchom program ponownie.")
+                           .arg(QLatin1String(kPlikBlokady), folder),
+                       folder);
         return false;
     }
     qint64 pid = 0;
@@ -83,9 +93,11 @@ bool ZablokujFolderDanych() {
     blokada->getLockInfo(&pid, &komputer, &program);
     QString kto = QStringLiteral("komputer %1").arg(komputer.isEmpty() ? QStringLiteral("?") : komputer);
     if (pid > 0) kto += QStringLiteral(", proces %1").arg(pid);
-    platform::ShowMessage(QStringLiteral("Program Tarvena jest już uruchomiony na tych danych (%1; folder %2). "
-                                         "Ten program zostanie zamknięty bez zmian w danych.")
-                              .arg(kto, QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+    const QString folder = folderDanych();
+    pokazZFolderem(QStringLiteral("Program Tarvena jest już uruchomiony na tych danych (%1), w folderze:\n%2\n"
+                                  "Ten program zostanie zamknięty bez zmian w danych.")
+                       .arg(kto, folder),
+                   folder);
     return false;
 }
 
@@ -105,10 +117,12 @@ void UzupelnijFolderDanych() {
     // An unfinished write holds every data file as it is until a later start.
     if (platform::writesBlocked()) return;
     QString plik;
-    if (!platform::seedDataFolder(&plik))
-        platform::ShowMessage(QStringLiteral("Nie można przygotować pliku %1 w folderze danych %2")
-                                  .arg(QFileInfo(plik).fileName(),
-                                       QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+    if (!platform::seedDataFolder(&plik)) {
+        const QString folder = folderDanych();
+        pokazZFolderem(QStringLiteral("Nie można przygotować pliku %1 w folderze danych:\n%2")
+                           .arg(QFileInfo(plik).fileName(), folder),
+                       folder);
+    }
 }
 
 void UtworzOkna() {
@@ -148,8 +162,10 @@ int UruchomProgram(int argc, char** argv) {
     try {
         UstawJezykIWyglad(app);
         QString folder;
-        if (!platform::prepareDataFolder(&folder))
-            platform::ShowMessage(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folder));
+        if (!platform::prepareDataFolder(&folder)) {
+            folder = QDir::toNativeSeparators(folder);
+            pokazZFolderem(QStringLiteral("Nie można utworzyć folderu danych:\n%1").arg(folder), folder);
+        }
         // Two copies on one folder would each write their own register over the other's.
         if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();

@@ -6,15 +6,19 @@
 #include "platform/TextFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
@@ -36,12 +40,56 @@ DialogHandler*& handlerStore() {
     return handler;
 }
 
+// Ctrl+C copies the box's title and text, as Windows boxes do, on every
+// system; a text made rich only to keep lines whole is copied as written,
+// without its markup.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, const QString& plain) : QMessageBox(parent), plain_(plain) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+#if QT_CONFIG(clipboard)
+        if (event == QKeySequence::Copy) {
+            const QString kreska = QStringLiteral("---------------------------\n");
+            QGuiApplication::clipboard()->setText(kreska + windowTitle() + u'\n' + kreska + plain_ + u'\n' + kreska);
+            return;
+        }
+#endif
+        QMessageBox::keyPressEvent(event);
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        // The box sizes itself to at most 1000 pixels each time its layout
+        // asks; a line kept whole that is wider (a long path) widens it
+        // further, as far as the screen allows.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) widenForWholeLines();
+        return handled;
+    }
+
+private:
+    void widenForWholeLines() {
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QScreen* screen = this->screen();
+        if (textFormat() != Qt::RichText || !label || !screen) return;
+        const int missing = label->minimumSizeHint().width() - label->width();
+        if (missing <= 0) return;
+        const int widest = screen->availableGeometry().width() - 16;
+        const int width = std::min(this->width() + missing, std::max(this->width(), widest));
+        if (width == this->width()) return;
+        setFixedWidth(width);
+        if (isVisible()) centreOnScreen(this);
+    }
+    QString plain_;
+};
+
 // Real message boxes, with Polish buttons whatever translations are installed.
 int realMessage(const Message& m) {
-    QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                      : QApplication::activeWindow());
+    MessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow(),
+                   m.text);
     box.setWindowTitle(m.title.isEmpty() ? applicationTitle() : m.title);
-    box.setText(m.text);
+    box.setTextFormat(m.unbrokenLines.isEmpty() ? Qt::PlainText : Qt::RichText);
+    box.setText(messageBoxText(m));
     switch (m.icon) {
         case Icon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -105,6 +153,20 @@ int realMessage(const Message& m) {
 }
 
 }  // namespace
+
+QString messageBoxText(const Message& message) {
+    if (message.unbrokenLines.isEmpty()) return message.text;
+    QString html;
+    for (const QString& line : message.text.split(QLatin1Char('\n'))) {
+        // "pre": the block keeps its line whole where plain text would wrap
+        // (after the "/" of a path).
+        const bool whole = message.unbrokenLines.contains(line);
+        html += QStringLiteral("<p style=\"margin:0;%1\">%2</p>")
+                    .arg(whole ? QStringLiteral(" white-space:pre;") : QString(),
+                         line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped());
+    }
+    return html;
+}
 
 void DialogHandler::preview(const PrintDocument& document) { showRealPrintPreview(document); }
 

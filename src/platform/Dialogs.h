@@ -4,6 +4,7 @@
 // answers without a display and records what was shown.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <type_traits>
@@ -25,7 +26,15 @@ struct Message {
     QString title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // Lines of the text shown whole, never broken inside (a folder's path):
+    // wider than the box, they widen it.
+    QStringList unbrokenLines = {};
 };
+
+// A message's text as the box shows it: rich text in which each unbroken
+// line is a block of its own that does not wrap; the plain text when it has
+// none.
+QString messageBoxText(const Message& message);
 
 // A file-save dialog as the program asks for it.
 struct SaveFileRequest {
