@@ -51,6 +51,16 @@ std::unique_ptr<QLockFile>& blokadaFolderu() {
 
 const char* const kPlikBlokady = platform::kLockFile;
 
+namespace {
+QString folderDanych() { return QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath()); }
+
+// A message that names a folder on a line of its own, never broken inside:
+// a path cut after its first "/" is hard to read and to type again.
+void pokazZFolderem(const QString& tekst, const QString& folder) {
+    platform::showMessage({tekst, QString(), platform::Buttons::Ok, platform::Icon::None, {folder}});
+}
+}  // namespace
+
 bool ZablokujFolderDanych() {
     auto blokada = std::make_unique<QLockFile>(platform::dataPath(QLatin1String(kPlikBlokady)));
     // Never taken over for its age: a copy on another computer may hold it for
@@ -69,13 +79,13 @@ bool ZablokujFolderDanych() {
         // Anything else (a full disk, a write error) leaves the folder
         // writable without a lock: a second copy could start on it and the
         // two would write the register and the checks over each other.
-        platform::ShowMessage(
-            QStringLiteral("Nie można założyć blokady folderu danych %1 (pliku %2): dysk jest pełny albo zapis się "
-                           "nie udał. Bez blokady drugi program mógłby w tym samym czasie zmieniać te same dane, "
-                           "dlatego ten program zostanie zamknięty bez zmian w danych. Zwolnij miejsce na dysku "
-                           "lub sprawdź dysk i uruchom program ponownie.")
-                .arg(QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath()),
-                     QLatin1String(kPlikBlokady)));
+        const QString folder = folderDanych();
+        pokazZFolderem(QStringLiteral("Nie można założyć blokady (pliku %1) w folderze danych:\n%2\nDysk jest pełny "
+                                      "albo zapis się nie udał. Bez blokady drugi program mógłby w tym samym czasie "
+                                      "zmieniać te same dane, dlatego ten program zostanie zamknięty bez zmian w "
+                                      "danych. Zwolnij miejsce na dysku lub sprawdź dysk i uruchom program ponownie.")
+                           .arg(QLatin1String(kPlikBlokady), folder),
+                       folder);
         return false;
     }
     qint64 pid = 0;
@@ -83,9 +93,11 @@ bool ZablokujFolderDanych() {
     blokada->getLockInfo(&pid, &komputer, &program);
     QString kto = QStringLiteral("komputer %1").arg(komputer.isEmpty() ? QStringLiteral("?") : komputer);
     if (pid > 0) kto += QStringLiteral(", proces %1").arg(pid);
-    platform::ShowMessage(QStringLiteral("Program Tarvena jest już uruchomiony na tych danych (%1; folder %2). "
-                                         "Ten program zostanie zamknięty bez zmian w danych.")
-                              .arg(kto, QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+    const QString folder = folderDanych();
+    pokazZFolderem(QStringLiteral("Program Tarvena jest już uruchomiony na tych danych (%1), w folderze:\n%2\n"
+                                  "Ten program zostanie zamknięty bez zmian w danych.")
+                       .arg(kto, folder),
+                   folder);
     return false;
 }
 
@@ -103,26 +115,35 @@ void DokonczZamianePlikow() {
 
 void PrzygotujFolderDanych() {
     const platform::PreparedFolder folder = platform::prepareDataFolder();
+    const QString nowy = QDir::toNativeSeparators(QDir::cleanPath(folder.folder));
+    const QString wczesniejszy = folder.earlierFolder;
+    const auto pokaz = [](const QString& tekst, const QStringList& foldery) {
+        platform::showMessage({tekst, QString(), platform::Buttons::Ok, platform::Icon::None, foldery});
+    };
     if (folder.earlier == platform::EarlierFolder::Moved)
-        platform::ShowMessage(QStringLiteral("Dane programu Tarvena zostały przeniesione w całości z folderu %1 do "
-                                             "folderu %2. Program trzyma je odtąd w tym folderze.")
-                                  .arg(folder.earlierFolder, QDir::toNativeSeparators(QDir::cleanPath(folder.folder))));
+        pokaz(QStringLiteral("Dane programu Tarvena zostały przeniesione w całości z folderu:\n%1\ndo folderu:\n%2\n"
+                             "Program trzyma je odtąd w tym folderze.")
+                  .arg(wczesniejszy, nowy),
+              {wczesniejszy, nowy});
     else if (folder.earlier == platform::EarlierFolder::BothThere)
-        platform::ShowMessage(QStringLiteral("Program Tarvena używa folderu danych %1. W folderze %2 leżą dane "
-                                             "wcześniejszej wersji programu. Nie przeniesiono ich, bo oba foldery "
-                                             "istnieją: przenieś z niego potrzebne pliki, a potem go usuń.")
-                                  .arg(QDir::toNativeSeparators(QDir::cleanPath(folder.folder)), folder.earlierFolder));
-    if (!folder.made) platform::ShowMessage(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folder.folder));
+        pokaz(QStringLiteral("Program Tarvena używa folderu danych:\n%1\nW folderze:\n%2\nleżą dane wcześniejszej "
+                             "wersji programu. Nie przeniesiono ich, bo oba foldery istnieją: przenieś z niego "
+                             "potrzebne pliki, a potem go usuń.")
+                  .arg(nowy, wczesniejszy),
+              {nowy, wczesniejszy});
+    if (!folder.made) pokazZFolderem(QStringLiteral("Nie można utworzyć folderu danych:\n%1").arg(nowy), nowy);
 }
 
 void UzupelnijFolderDanych() {
     // An unfinished write holds every data file as it is until a later start.
     if (platform::writesBlocked()) return;
     QString plik;
-    if (!platform::seedDataFolder(&plik))
-        platform::ShowMessage(QStringLiteral("Nie można przygotować pliku %1 w folderze danych %2")
-                                  .arg(QFileInfo(plik).fileName(),
-                                       QDir::toNativeSeparators(QDir(platform::dataFolder()).absolutePath())));
+    if (!platform::seedDataFolder(&plik)) {
+        const QString folder = folderDanych();
+        pokazZFolderem(QStringLiteral("Nie można przygotować pliku %1 w folderze danych:\n%2")
+                           .arg(QFileInfo(plik).fileName(), folder),
+                       folder);
+    }
 }
 
 void UtworzOkna() {

@@ -201,7 +201,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!wysrodkowano_) {
         wysrodkowano_ = true;
-        platform::centreOnScreen(this);
+        platform::placeOnScreenAtStart(this);
     }
 }
 

@@ -6,15 +6,19 @@
 #include "platform/TextFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTimer>
@@ -36,12 +40,56 @@ DialogHandler*& handlerStore() {
     return handler;
 }
 
+// Ctrl+C copies the box's title and text, as Windows boxes do, on every
+// system; a text made rich only to keep lines whole is copied as written,
+// without its markup.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, const QString& plain) : QMessageBox(parent), plain_(plain) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+#if QT_CONFIG(clipboard)
+        if (event == QKeySequence::Copy) {
+            const QString kreska = QStringLiteral("---------------------------\n");
+            QGuiApplication::clipboard()->setText(kreska + windowTitle() + u'\n' + kreska + plain_ + u'\n' + kreska);
+            return;
+        }
+#endif
+        QMessageBox::keyPressEvent(event);
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        // The box sizes itself to at most 1000 pixels each time its layout
+        // asks; a line kept whole that is wider (a long path) widens it
+        // further, as far as the screen allows.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) widenForWholeLines();
+        return handled;
+    }
+
+private:
+    void widenForWholeLines() {
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QScreen* screen = this->screen();
+        if (textFormat() != Qt::RichText || !label || !screen) return;
+        const int missing = label->minimumSizeHint().width() - label->width();
+        if (missing <= 0) return;
+        const int widest = screen->availableGeometry().width() - 16;
+        const int width = std::min(this->width() + missing, std::max(this->width(), widest));
+        if (width == this->width()) return;
+        setFixedWidth(width);
+        if (isVisible()) centreOnScreen(this);
+    }
+    QString plain_;
+};
+
 // Real message boxes, with Polish buttons whatever translations are installed.
 int realMessage(const Message& m) {
-    QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                      : QApplication::activeWindow());
+    MessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow(),
+                   m.text);
     box.setWindowTitle(m.title.isEmpty() ? applicationTitle() : m.title);
-    box.setText(m.text);
+    box.setTextFormat(m.unbrokenLines.isEmpty() ? Qt::PlainText : Qt::RichText);
+    box.setText(messageBoxText(m));
     switch (m.icon) {
         case Icon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -88,6 +136,12 @@ int realMessage(const Message& m) {
     if (auto* siatka = qobject_cast<QGridLayout*>(box.layout()))
         siatka->addItem(new QSpacerItem(szerokosc, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), siatka->rowCount(), 0,
                         1, siatka->columnCount());
+    // A dialog that ends while its box is up (the measurement dialog closed
+    // by the head's last reading under its hint) takes the box with it,
+    // answered as its close button would: nothing is left over the main
+    // window, and what follows the dialog does not wait for an answer.
+    if (auto* pod = qobject_cast<QDialog*>(box.parentWidget()))
+        QObject::connect(pod, &QDialog::finished, &box, [&box] { box.close(); });
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes) return mrYes;
@@ -99,6 +153,20 @@ int realMessage(const Message& m) {
 }
 
 }  // namespace
+
+QString messageBoxText(const Message& message) {
+    if (message.unbrokenLines.isEmpty()) return message.text;
+    QString html;
+    for (const QString& line : message.text.split(QLatin1Char('\n'))) {
+        // "pre": the block keeps its line whole where plain text would wrap
+        // (after the "/" of a path).
+        const bool whole = message.unbrokenLines.contains(line);
+        html += QStringLiteral("<p style=\"margin:0;%1\">%2</p>")
+                    .arg(whole ? QStringLiteral(" white-space:pre;") : QString(),
+                         line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped());
+    }
+    return html;
+}
 
 void DialogHandler::preview(const PrintDocument& document) { showRealPrintPreview(document); }
 
@@ -254,11 +322,23 @@ int runModalOverActiveWindow(QDialog& dialog) {
     return result;
 }
 
+QWidget* firstInTabOrder(QDialog& dialog) {
+    // As Qt picks the focus of a window shown for the first time.
+    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog) && dialog.isAncestorOf(w) &&
+            !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
 int runModal(QDialog& dialog) {
     // Every dialog opens in the middle of the screen, wherever it was last
     // moved; its size is settled first, as showing it would.
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     centreOnScreen(&dialog);
+    // A dialog kept between uses would get back the focus its last use left
+    // (a button pressed): typing would go nowhere, or Space would press it.
+    if (QWidget* first = firstInTabOrder(dialog)) first->setFocus(Qt::TabFocusReason);
     dialog.setProperty(kRunning, true);
     // Whatever way the dialog closes, it is no longer running.
     const auto closes =

@@ -4,6 +4,7 @@
 // answers without a display and records what was shown.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <type_traits>
@@ -25,7 +26,15 @@ struct Message {
     QString title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // Lines of the text shown whole, never broken inside (a folder's path):
+    // wider than the box, they widen it.
+    QStringList unbrokenLines = {};
 };
+
+// A message's text as the box shows it: rich text in which each unbroken
+// line is a block of its own that does not wrap; the plain text when it has
+// none.
+QString messageBoxText(const Message& message);
 
 // A file-save dialog as the program asks for it.
 struct SaveFileRequest {
@@ -103,8 +112,13 @@ bool askSaveFileName(const SaveFileRequest& request, QString& fileName);
 QString nextSaveFolder();
 void setLastSaveFolder(const QString& folder);
 
+// The control a dialog's focus starts in: the first in its tab order that
+// takes the focus; null when none does.
+QWidget* firstInTabOrder(QDialog& dialog);
+
 // Runs a dialog modally through the seam and returns its modal result; the
-// dialog is centred on its screen first, for a test's handler too.
+// dialog is centred on its screen first and its focus put on the first
+// control of its tab order, for a test's handler too.
 // Dialogs close themselves with QDialog::done(result).
 int runModal(QDialog& dialog);
 // The same for a dialog opened from a window of its own (the print preview):

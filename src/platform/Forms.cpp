@@ -4,13 +4,21 @@
 #include "platform/Look.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -78,13 +86,86 @@ std::pair<QPushButton*, QPushButton*> makeSaveCancelButtons(QDialog* dialog, int
 
 void setFixedClientSize(QWidget* form, int width, int height) { form->setFixedSize(width, height); }
 
-void centreOnScreen(QWidget* window) {
+QRect placedOnScreen(const QRect& area, const QMargins& frame, const QSize& size, const QSize& minimum) {
+    const int w = std::max(std::min(size.width(), area.width() - frame.left() - frame.right()), minimum.width());
+    const int h = std::max(std::min(size.height(), area.height() - frame.top() - frame.bottom()), minimum.height());
+    const int outerW = w + frame.left() + frame.right();
+    const int outerH = h + frame.top() + frame.bottom();
+    // Centred; what does not fit hangs out at the right and the bottom.
+    const int x = area.left() + std::max(0, (area.width() - outerW) / 2);
+    const int y = area.top() + std::max(0, (area.height() - outerH) / 2);
+    return QRect(x + frame.left(), y + frame.top(), w, h);
+}
+
+namespace {
+// The frame as the window manager says it now: the widget's own record of
+// it is not renewed until the window moves.
+QMargins frameOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+bool framed(const QWidget* window) { return !frameOf(window).isNull(); }
+}  // namespace
+
+QMargins windowFrame(const QWidget* window) {
+    if (framed(window)) return frameOf(window);
+    // Windows of one program get frames of one kind from the window manager.
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && framed(other)) return frameOf(other);
+    // Platforms without a window manager frame no window.
+    static const QStringList unframed = {QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                         QStringLiteral("eglfs"),     QStringLiteral("linuxfb"),
+                                         QStringLiteral("vnc"),       QStringLiteral("vkkhrdisplay")};
+    if (unframed.contains(QGuiApplication::platformName())) return QMargins();
+    // A title bar and borders as window managers draw them, in the screen's
+    // own pixels: at a scale factor they take fewer of the window's.
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? std::max<qreal>(1, screen->devicePixelRatio()) : 1;
+    const auto px = [ratio](int n) { return int(std::ceil(n / ratio)); };
+    return QMargins(px(4), px(30), px(4), px(4));
+}
+
+namespace {
+void centreOnScreen(QWidget* window, const QSize& size) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(area.center());
-    window->move(frame.topLeft());
+    window->setGeometry(placedOnScreen(screen->availableGeometry(), windowFrame(window), size, window->minimumSize()));
+}
+}  // namespace
+
+void centreOnScreen(QWidget* window) { centreOnScreen(window, window->size()); }
+
+namespace {
+// Looks at a window just shown until the window manager has framed it, then
+// lets go.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* window, const QSize& size) : QObject(window), window_(window), size_(size) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { check(); });
+        timer->start(100);
+        // A window manager that never says how it frames a window.
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+private:
+    void check() {
+        if (!framed(window_)) return;
+        const QScreen* screen = window_->screen();
+        const QRect outer = window_->geometry().marginsAdded(frameOf(window_));
+        if (screen && !screen->availableGeometry().contains(outer)) centreOnScreen(window_, size_);
+        deleteLater();
+    }
+    QWidget* window_;
+    QSize size_;  // as the window asked before it was fitted to the screen
+};
+}  // namespace
+
+void placeOnScreenAtStart(QWidget* window) {
+    const QSize size = window->size();
+    centreOnScreen(window, size);
+    if (!framed(window)) new FrameWatch(window, size);
 }
 
 void ButtonsOnlyDialog::setCancelButton(QAbstractButton* button) { cancel_ = button; }

@@ -12,8 +12,10 @@ class QAbstractButton;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QMargins;
 class QPushButton;
 class QRect;
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -37,8 +39,23 @@ std::pair<QPushButton*, QPushButton*> makeSaveCancelButtons(QDialog* dialog, int
 QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry, bool sunken = false);
 // Fixed client size of a dialog with a border that cannot be resized.
 void setFixedClientSize(QWidget* form, int width, int height);
-// Centres a top-level window on the screen it is on.
+// Where a top-level window goes: its inside (client) rectangle, given the
+// screen's available area, the frame the window manager puts around it and
+// the size it asks for. Window and frame are centred in the area, shrunk to
+// it where the window may be that small, and never start above or left of
+// it: the title bar stays within reach when the window is larger than the
+// screen (a high scale factor on a small screen).
+QRect placedOnScreen(const QRect& area, const QMargins& frame, const QSize& size, const QSize& minimum = QSize());
+// The frame the window manager puts around the window: as it was last seen,
+// or, before the window was ever framed, that of another window already on
+// screen or a title bar and border of the usual size.
+QMargins windowFrame(const QWidget* window);
+// Centres a top-level window on the screen it is on, fitted to it frame included.
 void centreOnScreen(QWidget* window);
+// The same for the first showing of a window; once the window manager has
+// framed it, a frame larger than expected that leaves it (its title bar)
+// outside the screen places it again, from the size it asked for.
+void placeOnScreenAtStart(QWidget* window);
 
 // A dialog that only its own buttons close: Enter and Escape, which would
 // otherwise press a default button or cancel it, do nothing. The window

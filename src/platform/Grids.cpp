@@ -96,10 +96,9 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // The selection stays as visible when the list has lost the focus.
+    // Without the focus the selection stays visible in the palette's
+    // inactive colours, unlike the list that has it.
     QPalette p = palette();
-    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
     p.setColor(QPalette::Base, clWindow);
     setPalette(p);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TListView::selectionChangedRows);

@@ -119,8 +119,15 @@ QPalette laboratoryPalette() {
         p.setColor(g, QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
         p.setColor(g, QPalette::Dark, greyText);
         p.setColor(g, QPalette::Shadow, QColor(0x40, 0x40, 0x40));
-        p.setColor(g, QPalette::Highlight, disabled ? greyText : QColor(0x0A, 0x24, 0x6A));
-        p.setColor(g, QPalette::HighlightedText, clWindow);
+        // A selection where the keyboard is not (a list without the focus, a
+        // window behind a dialog) stays visible, in grey, so the one that has
+        // the focus shows which it is.
+        const bool inactive = g == QPalette::Inactive;
+        p.setColor(g, QPalette::Highlight,
+                   disabled   ? greyText
+                   : inactive ? clInactiveSelection
+                              : QColor(0x0A, 0x24, 0x6A));
+        p.setColor(g, QPalette::HighlightedText, inactive ? black : clWindow);
         p.setColor(g, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
         p.setColor(g, QPalette::ToolTipText, black);
         p.setColor(g, QPalette::Link, QColor(0x00, 0x00, 0xFF));

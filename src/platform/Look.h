@@ -25,9 +25,12 @@ inline const QColor clRed(0xFF, 0x00, 0x00);
 inline const QColor clGreen(0x00, 0x80, 0x00);
 inline const QColor clYellow(0xFF, 0xFF, 0x00);
 inline const QColor clWindow(0xFF, 0xFF, 0xFF);
+// The selection of a list or field that does not have the keyboard.
+inline const QColor clInactiveSelection(0xC0, 0xC0, 0xC0);
 
 // Every colour role of the designed windows, in every state: black text on
-// white fields and silver forms. Set on the application, it stands in for a
+// white fields and silver forms; a selection is dark blue where the keyboard
+// is and grey elsewhere. Set on the application, it stands in for a
 // desktop theme's palette, whose light text would fall on the fixed light
 // backgrounds of the forms, lists and tables.
 QPalette laboratoryPalette();

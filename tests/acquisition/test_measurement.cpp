@@ -5,14 +5,19 @@
 #include "acquisition/CzasProcesora.h"
 #include "acquisition/Serial.h"
 #include "acquisition/Unit4.h"
+#include "check/Unit5.h"
+#include "platform/Grids.h"
 #include "support/AppFixture.h"
 #include "support/Pty.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -409,6 +414,67 @@ TEST_F(Head, TheLastPointFromTheHeadClosesTheDialog) {
     });
     EXPECT_EQ(wynik, platform::mrCancel);
     EXPECT_EQ(Odchylki, (TOdchylki{-3, 0}));
+}
+
+// The hint at the turn is up when the head sends the remaining points: the
+// series completes, the hint goes with its dialog without an answer, and the
+// check parameters come at once, not from under a box left over the main window.
+TEST_F(Head, TheHintGoesWithTheDialogTheHeadCompletesUnderIt) {
+    platform::setDialogHandler(nullptr);  // real boxes and modal loops
+    // 0 to 1 mm in steps of 1: four points, the turn after the second.
+    dane.write("czujniki.tvr",
+               "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+               "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;"
+               "Czekboksy;\r\n0;A-1;Fabryka;mm;1;0,01;1;1;1;3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;");
+    dane.write("sprawdze.tvr",
+               "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;"
+               "Parametry...;Wyniki...;");
+    pokaz();
+    Form1->ListView1->selectRow(0);
+    Form4->Timer1->start();
+
+    const auto porada = []() -> QMessageBox* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == kPorada)
+                return box;
+        return nullptr;
+    };
+    QPointer<QMessageBox> otwarta;      // the hint, once it is up
+    bool poradaPrzyParametrach = true;  // a hint still up when the parameters came
+    bool zamknietePrzezTest = false;    // the test had to end what the program left open
+    int wyslane = 0;
+    QElapsedTimer czas;
+    czas.start();
+    qint64 ostatniaRamka = 0;
+    QTimer operator_;
+    QObject::connect(&operator_, &QTimer::timeout, [&] {
+        // Frames more than a second apart: each tick of the dialog takes one.
+        const QByteArray ramki[] = {" 0.00100\r\n", " 1.00200\r\n", " 1.00300\r\n", " 0.00400\r\n"};
+        if (!otwarta) otwarta = porada();
+        const bool doWyslania = wyslane < 2 ? Form4->isVisible() && Form4->nrPunktu == wyslane : bool(otwarta);
+        if (wyslane < 4 && doWyslania && czas.elapsed() - ostatniaRamka > 1300) {
+            pty.send(ramki[wyslane++]);
+            ostatniaRamka = czas.elapsed();
+        }
+        if (Form5->isVisible()) {
+            poradaPrzyParametrach = porada() != nullptr;
+            Form5->Button2->click();  // "Anuluj": the check is not stored
+        } else if (czas.elapsed() > 20000) {
+            zamknietePrzezTest = true;
+            if (QMessageBox* box = porada()) box->close();
+            if (Form4->isVisible()) Form4->Button3->click();
+        }
+    });
+    operator_.start(50);
+    platform::guard([] { Form1->Button4Click(); });
+    operator_.stop();
+
+    EXPECT_EQ(wyslane, 4);
+    EXPECT_EQ(Odchylki, (TOdchylki{-1, -2, -3, -4}));
+    EXPECT_FALSE(zamknietePrzezTest) << "the parameters did not come while the hint was left up";
+    EXPECT_FALSE(poradaPrzyParametrach);
+    EXPECT_TRUE(otwarta.isNull() || !otwarta->isVisible());
+    EXPECT_EQ(porada(), nullptr);
 }
 
 // Message boxes that stay open while a person reads them: each one runs the

@@ -1,11 +1,20 @@
 // Moving through the windows with the keyboard alone.
 
+#include "acquisition/Unit3.h"
+#include "acquisition/Unit4.h"
 #include "app/Unit1.h"
+#include "check/Unit5.h"
 #include "platform/Grids.h"
+#include "register/Unit2.h"
+#include "reports/Unit10.h"
+#include "reports/Unit11.h"
+#include "reports/Unit6.h"
 #include "reports/Unit8.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +83,59 @@ TEST_F(Keyboard, AButtonWhoseCaptionHasAnAmpersandIsPressedWithAlt) {
     EXPECT_EQ(Form8->Button1->text(), QStringLiteral("&Zapisz"));
     EXPECT_EQ(Form8->Button1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
     Form8->hide();
+}
+
+// The focus a user sees on a dialog on screen, once the window is active.
+QWidget* fokusNaEkranie(QDialog& okno) {
+    okno.show();
+    okno.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&okno)) << okno.objectName().toStdString();
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+QString nazwa(const QWidget* w) {
+    if (!w) return QStringLiteral("none");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Every dialog is kept between uses; whatever its last use did with the
+// focus (a button pressed last), it opens again in its first field. The
+// settings dialog's tab order starts with "Zapisz", so it opens there.
+TEST_F(Keyboard, AReopenedDialogOpensInItsFirstField) {
+    pokaz();
+    const struct {
+        QDialog* okno;
+        QWidget* pierwsze;  // the first control of its tab order
+        QWidget* ostatnie;  // where the focus was left: the last button or field
+    } okna_[] = {
+        {Form2, Form2->Edit1, Form2->Button1},    {Form3, Form3->Button1, Form3->ComboBox1},
+        {Form4, Form4->Edit1, Form4->Button3},    {Form5, Form5->Edit1, Form5->Button1},
+        {Form6, Form6->Edit1, Form6->Button1},    {Form8, Form8->Memo1, Form8->Button2},
+        {Form10, Form10->Edit1, Form10->Button2}, {Form11, Form11->Edit1, Form11->Button2},
+    };
+    for (const auto& o : okna_) {
+        SCOPED_TRACE(o.okno->objectName().toStdString());
+        okna.onNextModal([&](QDialog& d) {
+            fokusNaEkranie(d);
+            o.ostatnie->setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), o.ostatnie) << nazwa(QApplication::focusWidget()).toStdString();
+            return platform::mrCancel;
+        });
+        platform::runModal(*o.okno);
+        // The window manager gives the main window back its focus.
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        QWidget* poPowrocie = nullptr;
+        okna.onNextModal([&](QDialog& d) {
+            poPowrocie = fokusNaEkranie(d);
+            return platform::mrCancel;
+        });
+        platform::runModal(*o.okno);
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        EXPECT_EQ(poPowrocie, o.pierwsze) << nazwa(poPowrocie).toStdString();
+    }
 }
 
 }  // namespace

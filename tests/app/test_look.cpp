@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -135,6 +136,53 @@ TEST_F(DarkTheme, EveryTextOfTheMainWindowStandsOutFromItsBackground) {
         ASSERT_TRUE(obraz.rect().contains(t.miejsce)) << t.co;
         // 4.5: the least a text of this size needs to be read with ease.
         EXPECT_GE(kontrastTekstu(obraz, t.miejsce), 4.5) << t.co;
+    }
+}
+
+// Background of a part of the picture: its commonest colour.
+QRgb tloMiejsca(const QImage& obraz, const QRect& miejsce) {
+    std::map<QRgb, int> ile;
+    for (int y = miejsce.top(); y <= miejsce.bottom(); ++y)
+        for (int x = miejsce.left(); x <= miejsce.right(); ++x) ++ile[obraz.pixel(x, y) | 0xFF000000u];
+    return std::max_element(ile.begin(), ile.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+using FocusedList = AppFixture;
+
+// Of the two lists, the one with the keyboard shows its selection in the
+// active colours and the other in grey: the operator sees where Up and Down
+// go. Both selections stay visible and their texts readable.
+TEST_F(FocusedList, TheListWithTheFocusShowsItsSelectionAsActiveAndTheOtherInGrey) {
+    dane.write("czujniki.tvr", kRejestr);
+    dane.write("sprawdze.tvr", kSprawdzenia);
+    pokaz();
+    Form1->ListView1->selectRow(0);
+    Form1->ListView2->selectRow(1);
+    const QColor aktywne = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const auto wybrany = [](platform::TListView* lista) {
+        const QRect r = lista->visualItemRect(lista->topLevelItem(lista->selectedRow()))
+                            .intersected(QRect(0, 0, lista->columnWidth(0), 1000));
+        return QRect(lista->viewport()->mapTo(Form1, r.topLeft()), r.size()).adjusted(2, 2, -2, -2);
+    };
+    for (platform::TListView* zFokusem : {Form1->ListView1, Form1->ListView2}) {
+        SCOPED_TRACE(zFokusem->objectName().toStdString());
+        zFokusem->setFocus();
+        ASSERT_TRUE(zFokusem->hasFocus());
+        const QImage obraz = Form1->grab().toImage();
+        for (platform::TListView* lista : {Form1->ListView1, Form1->ListView2}) {
+            SCOPED_TRACE(lista->objectName().toStdString());
+            const QRect miejsce = wybrany(lista);
+            const QRgb tlo = tloMiejsca(obraz, miejsce);
+            if (lista == zFokusem) {
+                // The style shades the colour a little.
+                EXPECT_LT(kontrast(tlo, aktywne.rgb()), 1.1) << QColor(tlo).name().toStdString();
+            } else {
+                EXPECT_GE(kontrast(tlo, aktywne.rgb()), 3.0) << "looks like the list with the focus";
+                EXPECT_GE(kontrast(tlo, platform::clWindow.rgb()), 1.5) << "a selection lost on the white list";
+            }
+            EXPECT_GE(kontrastTekstu(obraz, miejsce), 4.5);
+        }
     }
 }
 

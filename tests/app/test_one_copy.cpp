@@ -78,7 +78,10 @@ TEST(OneCopyPerFolder, TheOperatorIsToldWhichComputerAndFolderHoldTheData) {
     EXPECT_TRUE(tekst.startsWith("Program Tarvena jest już uruchomiony na tych danych (komputer "))
         << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QSysInfo::machineHostName())) << tekst.toStdString();
-    EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(QDir(dane.path("")).absolutePath()))) << tekst.toStdString();
+    // The folder on a line of its own, which the box never breaks.
+    const QString folder = QDir::toNativeSeparators(QDir(dane.path("")).absolutePath());
+    EXPECT_TRUE(tekst.contains("\n" + folder + "\n")) << tekst.toStdString();
+    EXPECT_EQ(okna.messages[0].unbrokenLines, QStringList{folder});
     EXPECT_TRUE(tekst.endsWith("Ten program zostanie zamknięty bez zmian w danych.")) << tekst.toStdString();
     // Let go, the folder is this copy's.
     inny.unlock();
@@ -98,10 +101,11 @@ TEST(OneCopyPerFolder, ALockThatCannotBeWrittenStopsTheStartUnlessTheFolderIsRea
     EXPECT_FALSE(ZablokujFolderDanych());
     ASSERT_EQ(okna.messages.size(), 1u);
     const QString tekst = okna.messages[0].text;
-    EXPECT_TRUE(tekst.startsWith("Nie można założyć blokady folderu danych " +
-                                 QDir::toNativeSeparators(QDir(dane.path("")).absolutePath())))
+    const QString folder = QDir::toNativeSeparators(QDir(dane.path("")).absolutePath());
+    EXPECT_TRUE(tekst.startsWith("Nie można założyć blokady (pliku blokada.lck) w folderze danych:\n" + folder + "\n"))
         << tekst.toStdString();
-    EXPECT_TRUE(tekst.contains("dysk jest pełny")) << tekst.toStdString();
+    EXPECT_EQ(okna.messages[0].unbrokenLines, QStringList{folder});
+    EXPECT_TRUE(tekst.contains("Dysk jest pełny")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains("zostanie zamknięty bez zmian w danych")) << tekst.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dane.path(kPlikBlokady)));
 

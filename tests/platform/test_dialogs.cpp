@@ -3,11 +3,14 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +138,75 @@ TEST(Dialogs, AMessageBoxLeavesRoomForItsWholeTitleInTheTitleBar) {
         // Room for the title and for the window manager's icon and three buttons.
         EXPECT_GE(szerokosc, QFontMetrics(czcionkaTytulu).horizontalAdvance(QString::fromUtf8(tytul)) + 120);
     }
+}
+
+// A folder's path on its own line is shown whole: the box widens to it
+// rather than break it after its first "/"; the lines around it still wrap.
+// Ctrl+C copies the text as written, without markup.
+TEST(Dialogs, APathOnItsOwnLineIsNeverBroken) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    const QString folder = QStringLiteral(
+        "/home/laboratorium/Dokumenty/Pomiary czujnikow zegarowych/"
+        "Pracownia numer 2/Tarvena dane 2026");
+    const QString tekst = QStringLiteral(
+                              "Program Tarvena jest już uruchomiony na tych danych (komputer lab-2, "
+                              "proces 4242), w folderze:\n") +
+                          folder + QStringLiteral("\nTen program zostanie zamknięty bez zmian w danych.");
+    int szerokoscEtykiety = -1;
+    QString skopiowane;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(200, [&] {
+            if (auto* pudelko = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (auto* etykieta = pudelko->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    szerokoscEtykiety = etykieta->contentsRect().width();
+                QTest::keySequence(pudelko, QKeySequence::Copy);
+                skopiowane = QGuiApplication::clipboard()->text();
+                pudelko->done(0);
+            }
+        });
+    });
+    QTimer straznik;
+    QObject::connect(&straznik, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(0);
+    });
+    straznik.start(5000);
+    showMessage({tekst, QString(), Buttons::Ok, Icon::None, {folder}});
+    const int sciezka = QFontMetrics(QApplication::font()).horizontalAdvance(folder);
+    ASSERT_GT(sciezka, 450) << "a path that plain text would wrap";
+    EXPECT_GE(szerokoscEtykiety, sciezka);
+    EXPECT_TRUE(skopiowane.contains(tekst)) << skopiowane.toStdString();
+    EXPECT_FALSE(skopiowane.contains(QLatin1Char('<'))) << skopiowane.toStdString();
+}
+
+// A dialog that closes itself while a box of its own is up (the measurement
+// dialog completed by the head under its hint) takes the box with it, as
+// its close button would answer it, and its modal run returns at once.
+TEST(Dialogs, ABoxGoesWithTheDialogThatClosesUnderIt) {
+    ASSERT_EQ(dialogHandler(), nullptr);
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("pod"));
+    QPointer<QMessageBox> pudelko;
+    int odpowiedz = -1;
+    bool zamknietePrzezTest = false;
+    QTimer::singleShot(100, &dialog, [&] {
+        // The box, shown from inside the dialog's run.
+        QTimer::singleShot(200, &dialog, [&] {
+            pudelko = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            dialog.done(mrCancel);  // a reading from the head completes the dialog
+        });
+        odpowiedz = showMessage({QStringLiteral("Zlikwiduj luzy"), QStringLiteral("Porada"), Buttons::Ok, Icon::None});
+    });
+    QTimer straznik;
+    QObject::connect(&straznik, &QTimer::timeout, [&] {
+        zamknietePrzezTest = true;
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(0);
+    });
+    straznik.start(5000);
+    EXPECT_EQ(runModal(dialog), mrCancel);
+    EXPECT_FALSE(zamknietePrzezTest);
+    EXPECT_EQ(odpowiedz, mrOk);
+    EXPECT_TRUE(pudelko.isNull() || !pudelko->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(Dialogs, TheSaveDialogAsksAboutAnExistingFileOnlyWhenItIsReplaced) {
