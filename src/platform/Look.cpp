@@ -71,6 +71,21 @@ public:
         QProxyStyle::drawPrimitive(element, &sharing, painter, widget);
     }
 
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Fusion marks a tool button that has the focus as one under the
+        // mouse; a frame in the highlight colour tells where the keys go.
+        if (control == CC_ToolButton && (option->state & State_HasFocus) && (option->state & State_Enabled)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
+            painter->restore();
+        }
+    }
+
 private:
     // The first palette seen with these colours; null for one with a brush
     // that is not a plain colour, which is drawn with its own.

@@ -7,18 +7,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
-#include <QPageSetupDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QThreadPool>
-#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,9 +36,12 @@
 namespace platform {
 namespace {
 
-// The printer keeps its set-up from one preview to the next.
-QPrinter& sharedPrinter() {
+// The printer keeps its set-up from one preview to the next, the paper
+// chosen for it too; it starts on the document's paper.
+QPrinter& sharedPrinter(const QPageLayout& first = QPageLayout()) {
     static QPrinter printer(QPrinter::HighResolution);
+    static const bool started = first.isValid() && printer.setPageLayout(first);
+    (void)started;
     return printer;
 }
 
@@ -158,6 +167,10 @@ public:
         setBackgroundRole(QPalette::Dark);
         setWidget(canvas_);
         canvas_->setObjectName(QStringLiteral("Strona"));
+        // The page takes the arrow keys when it has the focus, and shows it.
+        setStyleSheet(
+            QStringLiteral("QScrollArea#Podglad { border: 2px solid palette(window); }"
+                           "QScrollArea#Podglad:focus { border: 2px solid palette(highlight); }"));
     }
 
     // `dpi`: the printer's resolution, at which the page is laid out.
@@ -229,79 +242,169 @@ private:
     double pixelsPerMm_ = 1;
 };
 
+// The commands in rows as wide as the window: on a narrow screen they go on
+// in a second row rather than behind a toolbar's overflow button, where no
+// key reaches them.
+class RowsLayout : public QLayout {
+public:
+    explicit RowsLayout(QWidget* parent) : QLayout(parent) {
+        setContentsMargins(4, 2, 4, 2);
+        setSpacing(2);
+    }
+    ~RowsLayout() override {
+        while (QLayoutItem* item = RowsLayout::takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < count() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+    QSize sizeHint() const override {
+        int width = 0;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) width += item->sizeHint().width() + spacing();
+        const QMargins m = contentsMargins();
+        return QSize(width + m.left() + m.right(), heightForWidth(width + m.left() + m.right()));
+    }
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) size = size.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+private:
+    // Row by row, each item at its size, centred on its row's height; the
+    // height taken.
+    int arrange(const QRect& rect, bool place) const {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        int y = area.y();
+        for (int first = 0; first < count();) {
+            int last = first, width = 0, height = 0;
+            for (; last < count(); ++last) {
+                if (items_[last]->isEmpty()) continue;
+                const QSize size = items_[last]->sizeHint();
+                if (width > 0 && width + size.width() > area.width()) break;
+                width += size.width() + spacing();
+                height = std::max(height, size.height());
+            }
+            int x = area.x();
+            for (int i = first; i < last; ++i) {
+                if (items_[i]->isEmpty()) continue;
+                const QSize size = items_[i]->sizeHint();
+                if (place) items_[i]->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
+                x += size.width() + spacing();
+            }
+            first = last;
+            if (height > 0) y += height + spacing();
+        }
+        return y - spacing() - rect.y() + contentsMargins().bottom();
+    }
+
+    QList<QLayoutItem*> items_;
+};
+
 class PreviewWindow : public QWidget {
 public:
     explicit PreviewWindow(const PrintDocument& document) : base_(document), document_(document) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         setWindowTitle(document.title);
-        QPrinter& printer = sharedPrinter();
-        printer.setPageLayout(document.layout);
-        printer.setDocName(document.title);
+        sharedPrinter(document.layout);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* tools = new QToolBar(this);
+        layout->setSpacing(0);
+        auto* tools = new QWidget(this);
+        tools->setObjectName(QStringLiteral("Polecenia"));
+        auto* rows = new RowsLayout(tools);
         view_ = new PageView(this);
-        auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
-            QAction* a = tools->addAction(text);
-            if (!key.isEmpty()) a->setShortcut(key);
+        // `caption` marks its Alt key with '&'; `key` is a standard key besides.
+        auto add = [&](const QString& caption, const QKeySequence& key, auto slot) {
+            auto* a = new QAction(QString(caption).remove(QLatin1Char('&')), this);
+            // The button shows the caption with its letter underlined and
+            // takes Alt with that letter itself.
+            a->setIconText(caption);
+            if (!key.isEmpty()) {
+                a->setShortcut(key);
+                a->setToolTip(QStringLiteral("%1 (%2)").arg(a->text(), key.toString(QKeySequence::NativeText)));
+            }
             connect(a, &QAction::triggered, this, guarded(slot));
-            return a;
+            auto* button = new QToolButton(tools);
+            button->setDefaultAction(a);
+            button->setAutoRaise(true);
+            // Every command is a Tab stop.
+            button->setFocusPolicy(Qt::TabFocus);
+            rows->addWidget(button);
+            return button;
         };
-        add(QStringLiteral("Cała strona"), QKeySequence(), [this] { view_->fitInView(); });
-        add(QStringLiteral("Szerokość strony"), QKeySequence(), [this] { view_->fitToWidth(); });
-        add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { view_->zoomIn(); });
-        add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { view_->zoomOut(); });
-        const QList<QAction*> strony = {
-            tools->addSeparator(),
-            add(QStringLiteral("Pierwsza"), QKeySequence(), [this] { view_->setCurrentPage(1); }),
-            add(QStringLiteral("Poprzednia"), QKeySequence(Qt::Key_PageUp),
+        auto separator = [&] {
+            auto* line = new QFrame(tools);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            line->setFixedSize(9, line->fontMetrics().height() + 6);
+            rows->addWidget(line);
+            return line;
+        };
+        add(QStringLiteral("&Cała strona"), QKeySequence(), [this] { view_->fitInView(); });
+        add(QStringLiteral("&Szerokość strony"), QKeySequence(), [this] { view_->fitToWidth(); });
+        add(QStringLiteral("Po&większ"), QKeySequence::ZoomIn, [this] { view_->zoomIn(); });
+        add(QStringLiteral("Po&mniejsz"), QKeySequence::ZoomOut, [this] { view_->zoomOut(); });
+        const QList<QWidget*> strony = {
+            separator(), add(QStringLiteral("P&ierwsza"), QKeySequence(), [this] { view_->setCurrentPage(1); }),
+            add(QStringLiteral("Popr&zednia"), QKeySequence(Qt::Key_PageUp),
                 [this] { view_->setCurrentPage(view_->currentPage() - 1); }),
-            add(QStringLiteral("Następna"), QKeySequence(Qt::Key_PageDown),
+            add(QStringLiteral("N&astępna"), QKeySequence(Qt::Key_PageDown),
                 [this] { view_->setCurrentPage(view_->currentPage() + 1); }),
-            add(QStringLiteral("Ostatnia"), QKeySequence(), [this] { view_->setCurrentPage(view_->pageCount()); })};
-        // A one-page document has nowhere to go: its toolbar keeps the room
-        // for the commands of its own, which would otherwise hide behind the
-        // toolbar's overflow on a narrow screen.
+            add(QStringLiteral("&Ostatnia"), QKeySequence(), [this] { view_->setCurrentPage(view_->pageCount()); })};
+        // A one-page document has nowhere to go: the commands of its own
+        // keep the room.
         if (base_.pageCount <= 1)
-            for (QAction* a : strony) a->setVisible(false);
-        tools->addSeparator();
-        add(QStringLiteral("Ustawienia drukarki"), QKeySequence(), [this] {
-            QPageSetupDialog setup(&sharedPrinter(), this);
-            if (runModal(setup) == mrOk) pokazStrone();
-        });
-        add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] {
-            if (odmowa()) return;
-            QPrintDialog dialog(&sharedPrinter(), this);
-            dialog.setObjectName(QStringLiteral("PrintDialog"));
-            if (runModal(dialog) == mrOk && !printDocument(document_, sharedPrinter()))
-                ShowMessage(QStringLiteral("Nie można wydrukować raportu."));
-        });
-        add(QStringLiteral("Zapisz PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
+            for (QWidget* w : strony) {
+                w->setVisible(false);
+                if (auto* b = qobject_cast<QToolButton*>(w)) b->defaultAction()->setVisible(false);
+            }
+        separator();
+        add(QStringLiteral("&Ustawienia drukarki"), QKeySequence(), [this] { ustawieniaDrukarki(); });
+        add(QStringLiteral("&Drukuj"), QKeySequence::Print, [this] { drukuj(); });
+        add(QStringLiteral("Zapisz &PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { zapiszPdf(); });
         if (!base_.variants.isEmpty()) {
-            tools->addSeparator();
+            separator();
+            auto* etykieta = new QLabel(QStringLiteral("&Formularz:"), tools);
             wariant_ = new QComboBox(tools);
             wariant_->setObjectName(QStringLiteral("Wariant"));
             wariant_->addItems(base_.variants);
             wariant_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            tools->addWidget(wariant_);
+            etykieta->setBuddy(wariant_);
+            etykieta->setContentsMargins(4, 0, 2, 0);
+            rows->addWidget(etykieta);
+            rows->addWidget(wariant_);
             connect(wariant_, &QComboBox::activated, this, guarded([this](int i) { pokaz(i); }));
         }
-        for (const auto& [text, run] : base_.commands)
-            add(text, QKeySequence(), [this, run = run] {
+        for (const auto& [caption, run] : base_.commands)
+            add(caption, QKeySequence(), [this, run = run] {
                 run();
                 pokaz(wariant_ ? wariant_->currentIndex() : 0);
             });
-        tools->addSeparator();
+        separator();
         // Escape closes the preview: it only shows the page, there is nothing to lose.
-        add(QStringLiteral("Zamknij"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+        add(QStringLiteral("Zam&knij"), QKeySequence(Qt::Key_Escape), [this] { close(); });
         layout->addWidget(tools);
         layout->addWidget(view_);
+        // Tab goes along the commands, then to the page.
+        setTabOrder(rows->itemAt(rows->count() - 1)->widget(), view_);
         pokazStrone();
     }
 
     // Shows form i of the document, built anew.
     void pokaz(int i) {
         document_ = base_.variant ? base_.variant(i) : base_;
+        setWindowTitle(document_.title);
         pokazStrone();
         if (!document_.warning.isEmpty() && ostrzezone_.insert(i).second) ShowWarning(document_.warning);
     }
@@ -325,6 +428,42 @@ protected:
 
 private:
     void pokazStrone() { view_->setDocument(document_, sharedPrinter().resolution()); }
+
+    // The printer names the job and the file printed to after the form on show.
+    QPrinter& drukarka() {
+        QPrinter& printer = sharedPrinter();
+        const QString poprzedni = printer.docName();
+        printer.setDocName(document_.title);
+        printer.setCreator(QStringLiteral("Tarvena"));
+        // A file named after the form printed before (as the print dialog
+        // names it) is named after this one; a name of the user's own stays.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            const QFileInfo plik(printer.outputFileName());
+            if (plik.completeBaseName() == poprzedni && !poprzedni.isEmpty())
+                printer.setOutputFileName(plik.dir().filePath(document_.title + QStringLiteral(".pdf")));
+        }
+        return printer;
+    }
+
+    // Which printer the page goes to, and that printer's own properties (its
+    // paper among them); the page itself is the document's.
+    void ustawieniaDrukarki() {
+        QPrintDialog dialog(&drukarka(), this);
+        dialog.setObjectName(QStringLiteral("UstawieniaDrukarki"));
+        dialog.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
+        // The choice is kept for "Drukuj", which prints; this only chooses.
+        if (auto* przyciski = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = przyciski->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+        if (runModal(dialog) == mrOk) pokazStrone();
+    }
+
+    void drukuj() {
+        if (odmowa()) return;
+        QPrintDialog dialog(&drukarka(), this);
+        dialog.setObjectName(QStringLiteral("PrintDialog"));
+        if (runModal(dialog) == mrOk && !printDocument(document_, sharedPrinter()))
+            ShowMessage(QStringLiteral("Nie można wydrukować raportu."));
+    }
 
     // A form that may not be issued says why, before any dialog.
     bool odmowa() const {

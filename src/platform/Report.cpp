@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -210,33 +211,52 @@ QPageLayout a4PortraitLayout(double marginMm) {
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
+PagePlacement placePage(const QPageLayout& document, const QPageLayout& paper) {
+    const QRectF own = document.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = document.margins(QPageLayout::Millimeter);
+    QPageLayout inMm = paper;
+    inMm.setUnits(QPageLayout::Millimeter);
+    const QRectF sheet = inMm.fullRect();
+    // The same paper as near as a printer's description gives it (A4 as
+    // 595 x 842 points): the page at its own size, as the saved PDF has it.
+    constexpr double kSamePaperMm = 1.0;
+    if (std::abs(sheet.width() - own.width()) < kSamePaperMm && std::abs(sheet.height() - own.height()) < kSamePaperMm)
+        return {1, QPointF(margins.left(), margins.top())};
+    const QMarginsF printer = inMm.minimumMargins();
+    const QMarginsF kept(std::max(printer.left(), margins.left()), std::max(printer.top(), margins.top()),
+                         std::max(printer.right(), margins.right()), std::max(printer.bottom(), margins.bottom()));
+    QRectF room = sheet.marginsRemoved(kept);
+    if (room.width() <= 0 || room.height() <= 0) room = sheet;  // paper smaller than its margins
+    const QSizeF page = own.marginsRemoved(margins).size();
+    // Never larger than designed: on bigger paper the page keeps its size.
+    const double scale = std::min({1.0, room.width() / page.width(), room.height() / page.height()});
+    return {scale, room.center() - QPointF(page.width(), page.height()) * scale / 2};
+}
+
 bool printDocument(const PrintDocument& document, QPagedPaintDevice& device) {
     // The page is placed on the paper, not in the printer's printable area:
     // a printer puts its printable area's corner a few millimetres in, and
     // resets the margins to it when it is chosen, so painting from that
     // corner would shift the whole page and push its bottom off the paper.
-    QPageLayout paper = document.layout;
+    // The paper is the device's own: the one chosen for the printer.
+    QPageLayout paper = device.pageLayout();
     paper.setMode(QPageLayout::FullPageMode);
-    if (!device.setPageLayout(paper)) {
-        // Paper the printer does not take: the document's margins still
-        // count from this paper's edges.
-        QPageLayout own = device.pageLayout();
-        own.setMode(QPageLayout::FullPageMode);
-        device.setPageLayout(own);
-    }
+    device.setPageLayout(paper);
     const QPageLayout used = device.pageLayout();
     const QPointF origin =
         used.mode() == QPageLayout::FullPageMode ? QPointF() : used.paintRect(QPageLayout::Millimeter).topLeft();
-    const QMarginsF margins = document.layout.margins(QPageLayout::Millimeter);
+    const PagePlacement placement = placePage(document.layout, used);
+
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QPointF shiftMm = QPointF(margins.left(), margins.top()) - origin;
+    const QPointF shiftMm = placement.corner - origin;
     const QPointF shift(shiftMm.x() * device.logicalDpiX() / kMmPerInch,
                         shiftMm.y() * device.logicalDpiY() / kMmPerInch);
     for (int page = 0; page < document.pageCount; ++page) {
         if (page > 0) device.newPage();
         painter.save();
         painter.translate(shift);
+        painter.scale(placement.scale, placement.scale);
         document.paintPage(painter, page);
         painter.restore();
     }

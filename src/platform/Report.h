@@ -85,7 +85,9 @@ QPageLayout a4PortraitLayout(double marginMm);
 
 // A document for the preview, the printer and a PDF file alike.
 struct PrintDocument {
-    QString title;  // the preview's caption and the print job's name
+    // Names this form: the preview's caption, the print job's name, the
+    // title of a PDF made of it and the name printing to a file offers.
+    QString title;
     QPageLayout layout;
     int pageCount = 1;
     // Paints page `page` (from 0) with the origin at the corner of the
@@ -98,7 +100,8 @@ struct PrintDocument {
     // shows what was edited meanwhile. Empty: this document alone.
     QStringList variants;
     std::function<PrintDocument(int)> variant;
-    // The preview's commands beyond its own; the form on show is built again
+    // The preview's commands beyond its own, each caption with '&' before
+    // the letter of its Alt key; the form on show is built again
     // after one has run.
     std::vector<std::pair<QString, std::function<void()>>> commands;
     // Told once a preview, the first time this form is shown in it.
@@ -108,10 +111,22 @@ struct PrintDocument {
     QString refusal;
 };
 
+// Where a page laid out on `document` goes on the paper of `paper`: the
+// scale it is printed at and the top left corner of its margins, in mm from
+// the paper's corner. On the document's own paper, the page as it is; on any
+// other, the whole page made smaller as far as it must be to fit within the
+// printer's printable area and the document's margins, in proportion, and
+// centred there, so that no paper cuts any of it.
+struct PagePlacement {
+    double scale = 1;
+    QPointF corner;
+};
+PagePlacement placePage(const QPageLayout& document, const QPageLayout& paper);
+
 // Every page of the document into a PDF file; false when it cannot be written.
 bool writePdf(const PrintDocument& document, const QString& fileName);
-// Every page of the document on the device; false when the device cannot be
-// painted on or the pages cannot be finished on it.
+// Every page of the document on the paper the device has (placePage); false
+// when the device cannot be painted on or the pages cannot be finished on it.
 bool printDocument(const PrintDocument& document, QPagedPaintDevice& device);
 
 }  // namespace platform

@@ -352,9 +352,9 @@ TQuickReport7::TQuickReport7(QObject* parent) : QObject(parent) {
 
 namespace {
 
-platform::PrintDocument strona(const platform::ReportBand& band, const QString& pdfFileName) {
+platform::PrintDocument strona(const platform::ReportBand& band, int wariant, const QString& pdfFileName) {
     platform::PrintDocument d;
-    d.title = TQuickReport7::ReportTitle();
+    d.title = TQuickReport7::ReportTitle(wariant);
     d.layout = platform::a4PortraitLayout(10);
     d.pageCount = 1;
     d.paintPage = [band](QPainter& painter, int) { platform::paintReport(painter, band); };
@@ -363,6 +363,10 @@ platform::PrintDocument strona(const platform::ReportBand& band, const QString& 
 }
 
 }  // namespace
+
+QString TQuickReport7::ReportTitle(int wariant) {
+    return wariant == reports::kSwiadectwo ? q("Świadectwo wzorcowania") : q("Raport kontroli czujnika zegarowego");
+}
 
 platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) const {
     // A copy, the chart's model too: the preview shows the check as it was
@@ -374,7 +378,7 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
     const reports::SprawdzenieNaSwiadectwie sprawdzenie = Sprawdzenie;
     const auto wariant = [band, sprawdzenie, pdfFileName](int i) {
         if (i != reports::kSwiadectwo) {
-            platform::PrintDocument r = strona(band, pdfFileName);
+            platform::PrintDocument r = strona(band, reports::kRaportKontroli, pdfFileName);
             const QStringList obciete = platform::cutItems(band, QDate::currentDate());
             if (!obciete.isEmpty())
                 r.warning = q("Tekst nie mieści się w swoim miejscu na raporcie i został obcięty: %1.")
@@ -384,8 +388,8 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
         // Built anew each time: the data, the budget or the texts may have
         // been edited from the preview meanwhile.
         QStringList ostrzezenia, obciete;
-        platform::PrintDocument s =
-            strona(reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete), pdfFileName);
+        platform::PrintDocument s = strona(reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete),
+                                           reports::kSwiadectwo, pdfFileName);
         if (!obciete.isEmpty()) {
             ostrzezenia << q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
                                .arg(obciete.join(QStringLiteral(", ")));
@@ -400,10 +404,11 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
     platform::PrintDocument d = wariant(reports::kRaportKontroli);
     d.variants = QStringList{q("Raport kontroli"), q("Świadectwo wzorcowania")};
     d.variant = wariant;
-    d.commands.push_back({q("Treść świadectwa…"), [] { Form8->Edytuj(); }});
-    d.commands.push_back({q("Budżet niepewności…"), [] { Form10->Edytuj(); }});
+    // Their Alt keys clash with none of the preview's own.
+    d.commands.push_back({q("&Treść świadectwa…"), [] { Form8->Edytuj(); }});
+    d.commands.push_back({q("&Budżet niepewności…"), [] { Form10->Edytuj(); }});
     const reports::KluczSwiadectwa klucz = sprawdzenie.klucz;
-    d.commands.push_back({q("Dane świadectwa…"), [klucz] { Form11->Edytuj(klucz); }});
+    d.commands.push_back({q("Dan&e świadectwa…"), [klucz] { Form11->Edytuj(klucz); }});
     return d;
 }
 

@@ -57,8 +57,9 @@ class TQuickReport7 : public QObject {
 public:
     explicit TQuickReport7(QObject* parent = nullptr);
 
-    // The report's title: it names the preview and the print job.
-    static QString ReportTitle() { return QStringLiteral("Świadectwo wzorcowania"); }
+    // The title of form `wariant` (reports::kRaportKontroli, kSwiadectwo):
+    // it names the preview, the print job and a PDF made of it.
+    static QString ReportTitle(int wariant);
 
     // The band with every item of the design at its place, by its name.
     platform::ReportBand Band;

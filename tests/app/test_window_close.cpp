@@ -40,10 +40,10 @@ constexpr Punkt kPrzyciskUstawien{723, 244};    // Button6
 constexpr Punkt kDystrybutor{568, 517};         // Button7
 constexpr Punkt kPierwszeSprawdzenie{60, 194};  // ListView2's first row, under its header
 // The certificate's commands on the print preview's toolbar, the preview filling the screen.
-constexpr Punkt kTrescSwiadectwa{763, 12};
-constexpr Punkt kBudzetNiepewnosci{881, 12};
-constexpr Punkt kDaneSwiadectwa{1000, 12};
-const QString kPodglad = QStringLiteral("Świadectwo wzorcowania");
+constexpr Punkt kTrescSwiadectwa{840, 12};
+constexpr Punkt kBudzetNiepewnosci{963, 12};
+constexpr Punkt kDaneSwiadectwa{1080, 12};
+const QString kPodglad = QStringLiteral("Raport kontroli czujnika zegarowego");
 
 class WindowClose : public ::testing::Test {
 protected:
@@ -261,7 +261,7 @@ TEST_F(WindowClose, EveryOtherWindowClosesAsItsButtonDoes) {
              wybierzSprawdzenie();
              kliknij(kDrukujRaport);
          },
-         "Świadectwo wzorcowania"},
+         "Raport kontroli czujnika zegarowego"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);

@@ -234,7 +234,7 @@ TEST_F(Wine, TheReportOfTheCheckOnShowIsSavedAsPdfAndReadsBack) {
     ustal();
     zrzut("glowne");
     ASSERT_TRUE(pulpit->click(glowne, 575, 244));  // "Drukuj raport"
-    const QString podglad = okno(QStringLiteral("Świadectwo wzorcowania"));
+    const QString podglad = okno(QStringLiteral("Raport kontroli czujnika zegarowego"));
     ASSERT_FALSE(podglad.isEmpty()) << "a message instead? "
                                     << pulpit->windows(QStringLiteral(".")).join(' ').toStdString();
     ustal();
@@ -261,7 +261,7 @@ TEST_F(Wine, TheReportOfTheCheckOnShowIsSavedAsPdfAndReadsBack) {
     ustal();
     EXPECT_TRUE(pulpit->windows(QStringLiteral("^Tarvena$")).isEmpty()) << "a message box is up";
     ASSERT_TRUE(pulpit->key(podglad, QStringLiteral("Escape")));
-    ASSERT_TRUE(pulpit->waitForNoWindow(QStringLiteral("^Świadectwo wzorcowania$"), 20000));
+    ASSERT_TRUE(pulpit->waitForNoWindow(QStringLiteral("^Raport kontroli czujnika zegarowego$"), 20000));
     ustal();
     zakonczProgram();
 

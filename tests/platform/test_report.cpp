@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -174,6 +175,72 @@ QImage pdfPage(const QString& pdf, QSize size, const QString& stem) {
 }
 
 }  // namespace
+
+// Paper other than the page's A4, chosen for the printer: the whole page is
+// printed on it, never cut, made smaller in proportion only as far as it
+// must be to keep its 10 mm margins on that paper, and centred; on larger
+// paper it keeps its size.
+TEST(Report, OnOtherPaperTheWholePageIsPrintedCentredAndNoSmallerThanItMustBe) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed; the printout was not rendered";
+    QTemporaryDir dir;
+    PrintDocument document;
+    document.layout = a4PortraitLayout(10);
+    // The page's frame, and a line of text at its foot.
+    document.paintPage = [](QPainter& painter, int) {
+        const double mm = painter.device()->logicalDpiX() / 25.4;
+        painter.setPen(QPen(Qt::black, 0.3 * mm));
+        painter.drawRect(QRectF(0, 0, 190 * mm, 277 * mm));
+        painter.setFont(arialFont(10));
+        painter.drawText(QPointF(20 * mm, 274 * mm), QStringLiteral("Stopka"));
+    };
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+    } papers[] = {
+        {"Letter", QPageSize::Letter, QPageLayout::Portrait}, {"Legal", QPageSize::Legal, QPageLayout::Portrait},
+        {"A5", QPageSize::A5, QPageLayout::Portrait},         {"A4 landscape", QPageSize::A4, QPageLayout::Landscape},
+        {"A3", QPageSize::A3, QPageLayout::Portrait},         {"A4", QPageSize::A4, QPageLayout::Portrait}};
+    for (const auto& c : papers) {
+        SCOPED_TRACE(c.name);
+        const QString printed = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        const QPageLayout paper(QPageSize(c.size), c.orientation, QMarginsF(), QPageLayout::Millimeter);
+        ASSERT_TRUE(printer.setPageLayout(paper));
+        ASSERT_TRUE(printDocument(document, printer));
+        const QSizeF sheet = paper.fullRect(QPageLayout::Millimeter).size();
+        const double perMm = 4;  // pixels of the rendered page
+        const QImage page = pdfPage(printed, (sheet * perMm).toSize(), dir.filePath(QStringLiteral("wydruk")));
+        ASSERT_FALSE(page.isNull());
+        const QRect r = ink(page);
+        const QRectF mm(r.left() / perMm, r.top() / perMm, (r.width() + 1) / perMm, (r.height() + 1) / perMm);
+        // On the paper, within its 10 mm margins (the frame's pen and a
+        // rendered pixel either way).
+        const double pixel = 0.75;
+        EXPECT_GE(mm.left(), 10 - pixel);
+        EXPECT_GE(mm.top(), 10 - pixel);
+        EXPECT_LE(mm.right(), sheet.width() - 10 + pixel);
+        EXPECT_LE(mm.bottom(), sheet.height() - 10 + pixel);
+        // Whole, in proportion, centred.
+        EXPECT_NEAR(mm.width() / mm.height(), 190.0 / 277, 0.01);
+        EXPECT_NEAR(mm.left(), sheet.width() - mm.right(), 1);
+        EXPECT_NEAR(mm.top(), sheet.height() - mm.bottom(), 1);
+        // As large as the margins let it be, and never larger than designed.
+        const double room = std::min({1.0, (sheet.width() - 20) / 190, (sheet.height() - 20) / 277});
+        EXPECT_NEAR(mm.height(), 277 * room, 1);
+        // The text at its foot is there, on the paper.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), printed, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        static const QRegularExpression stopka(QStringLiteral("yMax=\"([0-9.]+)\">Stopka<"));
+        const auto m = stopka.match(QString::fromUtf8(p.readAllStandardOutput()));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_LE(m.captured(1).toDouble() * 25.4 / 72, sheet.height() - 10);
+    }
+}
 
 // The preview shows the page as the PDF prints it, as it opens and after a
 // zoom (when the page painted at the new size has replaced the one scaled):

@@ -10,6 +10,7 @@
 #include "reports/Unit7.h"
 #include "support/AppFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -127,9 +129,9 @@ public:
         return {};
     }
 
-    // The printable area of A4 made 18 pt in from the sides and 36 pt from
-    // the top and the bottom (6.35 and 12.7 mm), as an office printer's:
-    // wider at the top than the page's 10 mm margin.
+    // The printable area of A4 and of US Letter made 18 pt in from the sides
+    // and 36 pt from the top and the bottom (6.35 and 12.7 mm), as an office
+    // printer's: wider at the top than the page's 10 mm margin.
     bool szerszyMargines(const QString& lpadmin) {
         const QString sciezka =
             dir_.path() + QStringLiteral("/etc/ppd/") + QLatin1String(kKolejka) + QStringLiteral(".ppd");
@@ -137,10 +139,15 @@ public:
         if (!f.open(QIODevice::ReadOnly)) return false;
         QByteArray ppd = f.readAll();
         f.close();
-        static const QRegularExpression a4(QStringLiteral("\\*ImageableArea A4/A4: \"[^\"]*\""));
         QString tekst = QString::fromLatin1(ppd);
-        if (!tekst.contains(a4)) return false;
-        tekst.replace(a4, QStringLiteral("*ImageableArea A4/A4: \"18 36 577 806\""));
+        for (const auto& [papier, obszar] :
+             {std::pair{"A4/A4", "18 36 577 806"}, {"Letter/US Letter", "18 36 594 756"}}) {
+            const QRegularExpression wzor(QStringLiteral("\\*ImageableArea %1: \"[^\"]*\"")
+                                              .arg(QRegularExpression::escape(QLatin1String(papier))));
+            if (!tekst.contains(wzor)) return false;
+            tekst.replace(
+                wzor, QStringLiteral("*ImageableArea %1: \"%2\"").arg(QLatin1String(papier), QLatin1String(obszar)));
+        }
         const QString nowy = dir_.path() + QStringLiteral("/drukarka.ppd");
         zapisz(nowy, tekst.toLatin1());
         return bool(::uruchom(lpadmin, {QStringLiteral("-p"), QLatin1String(kKolejka), QStringLiteral("-P"), nowy}));
@@ -182,19 +189,20 @@ private:
 // A word of a page, in millimetres from the paper's top left corner.
 struct Slowo {
     QString text;
-    double left, top;
+    double left, top, right, bottom;
 };
 
 std::vector<Slowo> slowa(const QString& pdf) {
     std::vector<Slowo> out;
     const auto html = ::uruchom(program("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     if (!html) return out;
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     const double mm = 25.4 / 72;
     for (auto it = word.globalMatch(QString::fromUtf8(*html)); it.hasNext();) {
         const auto m = it.next();
-        out.push_back({m.captured(3), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm});
+        out.push_back({m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                       m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
     }
     return out;
 }
@@ -290,23 +298,37 @@ protected:
 
     // In the real preview of "Drukuj raport": the form `wariant` (0 the
     // control report, 1 the certificate) saved as a PDF and printed on the
-    // test's queue; the PDF and the printout, as PDF files.
-    std::pair<QString, QString> zapiszIWydrukuj(int wariant) {
+    // test's queue on `papier`, which the operator chooses in the printer's
+    // properties: in the print dialog, or, `wUstawieniach`, first in
+    // "Ustawienia drukarki", the print dialog then printing as it offers.
+    // The PDF and the printout, as PDF files.
+    std::pair<QString, QString> zapiszIWydrukuj(int wariant, QPageSize::PageSizeId papier = QPageSize::A4,
+                                                bool wUstawieniach = false) {
         const QString pdf = katalog.filePath(QStringLiteral("zapisany%1.pdf").arg(wariant));
         QString wydrukPdf;
         okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
             okna.saveAsNext(pdf);
-            okna.onNextModal([](QDialog& dialog) {
-                // The operator picks the printer and presses OK.
-                auto* drukarki = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-                EXPECT_TRUE(drukarki);
-                if (!drukarki) return platform::mrCancel;
-                const int i = drukarki->findText(QLatin1String(Drukarnia::kKolejka));
-                EXPECT_GE(i, 0) << drukarki->count();
-                drukarki->setCurrentIndex(i);
-                dialog.accept();
-                return platform::mrNone;
-            });
+            if (wUstawieniach) {
+                okna.onNextModal([&](QDialog& dialog) {
+                    EXPECT_EQ(dialog.objectName(), QStringLiteral("UstawieniaDrukarki"));
+                    wybierzDrukarkeIPapier(dialog, papier);
+                    dialog.accept();
+                    return platform::mrNone;
+                });
+                okna.onNextModal([](QDialog& dialog) {
+                    // The printer chosen is the one the print dialog offers.
+                    auto* drukarki = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+                    EXPECT_TRUE(drukarki && drukarki->currentText() == QLatin1String(Drukarnia::kKolejka));
+                    dialog.accept();
+                    return platform::mrNone;
+                });
+            } else {
+                okna.onNextModal([&](QDialog& dialog) {
+                    wybierzDrukarkeIPapier(dialog, papier);
+                    dialog.accept();
+                    return platform::mrNone;
+                });
+            }
             QTimer::singleShot(0, [&] {
                 QWidget* okno = nullptr;
                 for (QWidget* w : QApplication::topLevelWidgets())
@@ -318,9 +340,10 @@ protected:
                     wybor->setCurrentIndex(wariant);
                     emit wybor->activated(wariant);
                 }
-                for (const char* polecenie : {"Zapisz PDF", "Drukuj"})
+                for (const char* polecenie : {"Ustawienia drukarki", "Zapisz PDF", "Drukuj"})
                     for (QAction* a : okno->findChildren<QAction*>())
-                        if (a->text() == q(polecenie)) a->trigger();
+                        if (a->text() == q(polecenie) && (wUstawieniach || a->text() != q("Ustawienia drukarki")))
+                            a->trigger();
                 okno->close();
             });
             platform::showRealPrintPreview(d);
@@ -329,6 +352,7 @@ protected:
         EXPECT_EQ(okna.pendingModals(), 0) << "the print dialog was not shown";
         const QString ps = drukarnia_->wydruk(katalog.filePath(QStringLiteral("wydruk%1.ps").arg(wariant)));
         if (ps.isEmpty()) return {pdf, {}};
+        tytulZadania_ = tytulZadania(ps);
         wydrukPdf = katalog.filePath(QStringLiteral("wydruk%1.pdf").arg(wariant));
         if (!::uruchom(program("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
                                        QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=pdfwrite"),
@@ -337,10 +361,65 @@ protected:
         return {pdf, wydrukPdf};
     }
 
+    // In Qt's print dialog: the test's queue, and in its properties (a dialog
+    // Qt runs itself, answered as it opens) the paper `papier`.
+    static void wybierzDrukarkeIPapier(QDialog& dialog, QPageSize::PageSizeId papier) {
+        auto* drukarki = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* wlasciwosci = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"));
+        ASSERT_TRUE(drukarki && wlasciwosci);
+        const int i = drukarki->findText(QLatin1String(Drukarnia::kKolejka));
+        ASSERT_GE(i, 0) << drukarki->count();
+        drukarki->setCurrentIndex(i);
+        bool wybrany = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* okno = qobject_cast<QDialog*>(w);
+                auto* rozmiary = w->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                if (!okno || !okno->isVisible() || !rozmiary) continue;
+                for (int k = 0; k < rozmiary->count(); ++k)
+                    if (rozmiary->itemData(k).value<QPageSize>().id() == papier) {
+                        rozmiary->setCurrentIndex(k);
+                        wybrany = true;
+                    }
+                okno->accept();
+            }
+        });
+        wlasciwosci->click();
+        EXPECT_TRUE(wybrany) << "no such paper in the printer's properties";
+    }
+
+    // The job's name as the print system put it on the printout.
+    static QString tytulZadania(const QString& ps) {
+        QFile f(ps);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        for (QByteArray line = f.readLine(); !line.isEmpty() && !line.startsWith("%%EndComments");
+             line = f.readLine()) {
+            if (!line.startsWith("%%Title: (")) continue;
+            // A PostScript string: \ddd octal bytes, \( \) \\ escaped.
+            const QByteArray tekst = line.mid(10, line.lastIndexOf(')') - 10);
+            QByteArray bajty;
+            for (int k = 0; k < tekst.size(); ++k) {
+                if (tekst[k] != '\\' || k + 1 >= tekst.size()) {
+                    bajty += tekst[k];
+                } else if (tekst[k + 1] >= '0' && tekst[k + 1] <= '7') {
+                    bajty += char(tekst.mid(k + 1, 3).toInt(nullptr, 8));
+                    k += 3;
+                } else {
+                    bajty += tekst[++k];
+                }
+            }
+            return QString::fromUtf8(bajty);
+        }
+        return {};
+    }
+
     // Every item of the saved page at the same place on the printed one.
     void porownaj(int wariant) {
         const auto [pdf, wydruk] = zapiszIWydrukuj(wariant);
         ASSERT_FALSE(wydruk.isEmpty());
+        // The job is named after the form printed.
+        EXPECT_EQ(tytulZadania_.toStdString(),
+                  wariant == 0 ? "Raport kontroli czujnika zegarowego" : "Świadectwo wzorcowania");
         const std::vector<Slowo> zapisane = slowa(pdf), wydrukowane = slowa(wydruk);
         ASSERT_GT(zapisane.size(), 30u);
         // A print system may set the text in fonts whose text cannot be read
@@ -384,6 +463,7 @@ protected:
     }
 
     QTemporaryDir katalog;
+    QString tytulZadania_;
     bool oknaUtworzone_ = false;
     static Drukarnia* drukarnia_;
     static QString powod_;
@@ -395,5 +475,60 @@ QString Printing::powod_;
 TEST_F(Printing, ControlReportOnPaperAsInThePdf) { porownaj(0); }
 
 TEST_F(Printing, CertificateOnPaperAsInThePdf) { porownaj(1); }
+
+// US Letter (215.9 x 279.4 mm, 17.6 mm shorter than A4) chosen for the
+// printer: the whole A4 page comes out, made smaller in proportion to fit
+// what the printer prints (on Letter the queue prints from 6.35 mm in at the
+// sides and 12.7 mm at the top and the bottom), and centred; the foot of the
+// page (the certificate's footer) with it. Chosen in the print dialog, or in
+// "Ustawienia drukarki" before it.
+TEST_F(Printing, OnLetterPaperTheWholePageIsPrintedSmallerAndCentred) {
+    const struct {
+        int wariant;
+        bool wUstawieniach;
+    } przypadki[] = {{1, true}, {0, false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << "form " << p.wariant << (p.wUstawieniach ? ", in the set-up" : ""));
+        const auto [pdf, wydruk] = zapiszIWydrukuj(p.wariant, QPageSize::Letter, p.wUstawieniach);
+        ASSERT_FALSE(wydruk.isEmpty());
+        const QImage a = obraz(pdf, katalog.filePath(QStringLiteral("zapisany%1").arg(p.wariant)));
+        const QImage b = obraz(wydruk, katalog.filePath(QStringLiteral("wydruk%1").arg(p.wariant)));
+        ASSERT_FALSE(a.isNull() || b.isNull());
+        ASSERT_NEAR(b.width(), 850, 1) << "the printout is not on Letter";
+        ASSERT_NEAR(b.height(), 1100, 1) << "the printout is not on Letter";
+        if (const QByteArray zostaw = qgetenv("TARVENA_WYDRUKI"); !zostaw.isEmpty())
+            b.save(QString::fromLocal8Bit(zostaw) + QStringLiteral("/letter%1.png").arg(p.wariant));
+        const double szerokosc = 215.9, wysokosc = 279.4, bok = 6.35, gora = 12.7;
+        const QRectF ta = tusz(a), tb = tusz(b);
+        EXPECT_GE(tb.left(), bok);
+        EXPECT_GE(tb.top(), gora);
+        EXPECT_LE(tb.right(), szerokosc - bok);
+        EXPECT_LE(tb.bottom(), wysokosc - gora);
+        EXPECT_NEAR(tb.width() / tb.height(), ta.width() / ta.height(), 0.01);
+        EXPECT_NEAR(tb.left(), szerokosc - tb.right(), 1.0);
+        // No smaller than it must be: it fills the printable height.
+        EXPECT_GT(tb.height(), 0.97 * (wysokosc - 2 * gora));
+        if (p.wariant != 1) continue;
+        // The certificate's words, its footer among them, within what the
+        // printer prints. The print system sets the text in fonts whose
+        // letters cannot be read back, but in the same order: each printed
+        // word is taken as the saved one in its place.
+        const std::vector<Slowo> zapisane = slowa(pdf), wydrukowane = slowa(wydruk);
+        ASSERT_GT(zapisane.size(), 30u);
+        ASSERT_EQ(wydrukowane.size(), zapisane.size());
+        const auto stopka =
+            std::find_if(zapisane.begin(), zapisane.end(), [](const Slowo& s) { return s.text == q("całości."); });
+        ASSERT_NE(stopka, zapisane.end());
+        EXPECT_GT(stopka->top, 280) << "not the footer at the foot of the A4 page";
+        for (size_t i = 0; i < zapisane.size(); ++i) {
+            SCOPED_TRACE(zapisane[i].text.toStdString());
+            const Slowo& s = wydrukowane[i];
+            EXPECT_GE(s.left, bok);
+            EXPECT_GE(s.top, gora);
+            EXPECT_LE(s.right, szerokosc - bok);
+            EXPECT_LE(s.bottom, wysokosc - gora);
+        }
+    }
+}
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -34,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,7 +171,7 @@ TEST_F(Report, PageHoldsEveryPrintedItemAtItsPlace) {
     wybierz(0);
     const std::vector<Fragment> strona = drukuj();
     ASSERT_EQ(okna.previews.size(), 1u);
-    EXPECT_EQ(okna.previews[0].title, q("Świadectwo wzorcowania"));
+    EXPECT_EQ(okna.previews[0].title, q("Raport kontroli czujnika zegarowego"));
     const QPageLayout& l = okna.previews[0].layout;
     EXPECT_EQ(l.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(l.orientation(), QPageLayout::Portrait);
@@ -497,7 +500,7 @@ TEST_F(Report, PreviewWindowSavesThePageAsPdf) {
         QWidget* okno = nullptr;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) okno = w;
+                if (w->isVisible() && w->windowTitle() == q("Raport kontroli czujnika zegarowego")) okno = w;
             ASSERT_TRUE(okno);
             EXPECT_TRUE(okno->isMaximized());
             QAction* zapisz = nullptr;
@@ -543,6 +546,254 @@ TEST_F(Report, EscapeClosesThePreview) {
     };
     Form1->Button5->click();
     EXPECT_EQ(okna.previews.size(), 1u);
+}
+
+// The Title of a PDF file, as pdfinfo reads it.
+QString tytulPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    for (const QString& wiersz : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (wiersz.startsWith(QStringLiteral("Title:"))) return wiersz.mid(6).trimmed();
+    return {};
+}
+
+// Each form goes by its own title: the preview's caption, the title of the
+// PDF saved, the name of the print job and the title of the PDF it prints to
+// a file, and the file that printing to a file offers after a file named
+// after the form printed before (as Qt's print dialog names the first);
+// switching the form switches them all, and back.
+TEST_F(Report, EachFormGoesByItsOwnTitle) {
+    wybierz(0);
+    const struct {
+        int wariant;
+        const char* tytul;
+    } formy[] = {{reports::kRaportKontroli, "Raport kontroli czujnika zegarowego"},
+                 {reports::kSwiadectwo, "Świadectwo wzorcowania"},
+                 {reports::kRaportKontroli, "Raport kontroli czujnika zegarowego"}};
+    struct Widziane {
+        QString podpis, zapisany, zadanie, oferowany, wydrukowany;
+    };
+    std::vector<Widziane> widziane;
+    okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
+        QTimer::singleShot(0, [&] {
+            QWidget* okno = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            ASSERT_TRUE(okno);
+            auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
+            ASSERT_TRUE(wybor);
+            for (size_t k = 0; k < std::size(formy); ++k) {
+                wybor->setCurrentIndex(formy[k].wariant);
+                emit wybor->activated(formy[k].wariant);
+                Widziane w;
+                w.podpis = okno->windowTitle();
+                const QString zapis = katalog.filePath(QStringLiteral("zapis%1.pdf").arg(k));
+                QString plik;
+                okna.saveAsNext(zapis);
+                okna.onNextModal([&](QDialog& dialog) {
+                    QPrinter* drukarka = static_cast<QPrintDialog&>(dialog).printer();
+                    w.zadanie = drukarka->docName();
+                    w.oferowany =
+                        drukarka->outputFormat() == QPrinter::PdfFormat ? drukarka->outputFileName() : QString();
+                    dialog.accept();
+                    // Printed to a file: the one offered, the first as the dialog names it.
+                    plik = w.oferowany.isEmpty() ? katalog.filePath(w.zadanie + QStringLiteral(".pdf")) : w.oferowany;
+                    drukarka->setOutputFormat(QPrinter::PdfFormat);
+                    drukarka->setOutputFileName(plik);
+                    return platform::mrOk;
+                });
+                for (const char* polecenie : {"Zapisz PDF", "Drukuj"})
+                    for (QAction* a : okno->findChildren<QAction*>())
+                        if (a->text() == q(polecenie)) a->trigger();
+                w.zapisany = tytulPdf(zapis);
+                w.wydrukowany = tytulPdf(plik);
+                widziane.push_back(w);
+            }
+            okno->close();
+        });
+        platform::showRealPrintPreview(d);
+    };
+    Form1->Button5->click();
+    ASSERT_EQ(widziane.size(), std::size(formy));
+    for (size_t k = 0; k < std::size(formy); ++k) {
+        SCOPED_TRACE(formy[k].tytul);
+        const std::string tytul = formy[k].tytul;
+        EXPECT_EQ(widziane[k].podpis.toStdString(), tytul);
+        EXPECT_EQ(widziane[k].zapisany.toStdString(), tytul);
+        EXPECT_EQ(widziane[k].zadanie.toStdString(), tytul);
+        EXPECT_EQ(widziane[k].wydrukowany.toStdString(), tytul);
+        if (k > 0)
+            EXPECT_EQ(widziane[k].oferowany.toStdString(),
+                      katalog.filePath(q(formy[k].tytul) + QStringLiteral(".pdf")).toStdString());
+    }
+}
+
+namespace {
+
+// How many pixels of a widget as it is drawn show the highlight colour,
+// which marks where the focus is.
+int podswietlone(QWidget* w) {
+    const QImage obraz = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor wyroznienie = w->palette().color(QPalette::Active, QPalette::Highlight);
+    int n = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            n += std::abs(c.red() - wyroznienie.red()) + std::abs(c.green() - wyroznienie.green()) +
+                     std::abs(c.blue() - wyroznienie.blue()) <
+                 60;
+        }
+    return n;
+}
+
+}  // namespace
+
+// Every command of the preview is worked from the keyboard: Tab goes from
+// one to the next in the order they stand, the one with the focus marked;
+// each has a key of its own (Alt with its underlined letter; a standard key
+// besides where there is one), no key taken twice, and the key runs it.
+TEST_F(Report, EveryCommandOfThePreviewHasATabStopAndAKeyOfItsOwn) {
+    wybierz(0);
+    bool zamkniete = false;
+    okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
+        QTimer::singleShot(0, [&] {
+            QWidget* okno = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            ASSERT_TRUE(okno);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(okno));
+            QWidget* strona = okno->findChild<QWidget*>(QStringLiteral("Strona"));
+            QWidget* podglad = okno->findChild<QWidget*>(QStringLiteral("Podglad"));
+            ASSERT_TRUE(strona && podglad);
+
+            // The commands on show, in the order they stand: buttons and the list of forms.
+            std::vector<QWidget*> polecenia;
+            for (auto* b : okno->findChildren<QToolButton*>())
+                if (b->isVisible() && b->defaultAction()) polecenia.push_back(b);
+            polecenia.push_back(okno->findChild<QComboBox*>(QStringLiteral("Wariant")));
+            ASSERT_TRUE(polecenia.back());
+            const auto miejsce = [okno](QWidget* w) { return w->mapTo(okno, QPoint(0, w->height() / 2)); };
+            std::sort(polecenia.begin(), polecenia.end(), [&](QWidget* a, QWidget* b) {
+                const QPoint pa = miejsce(a), pb = miejsce(b);
+                return std::abs(pa.y() - pb.y()) > a->height() / 2 ? pa.y() < pb.y() : pa.x() < pb.x();
+            });
+            QStringList podpisy;
+            for (QWidget* w : polecenia) {
+                auto* b = qobject_cast<QToolButton*>(w);
+                podpisy << (b ? b->defaultAction()->text() : QStringLiteral("Formularz"));
+            }
+            EXPECT_EQ(podpisy.join(QLatin1Char('|')).toStdString(),
+                      q("Cała strona|Szerokość strony|Powiększ|Pomniejsz|Ustawienia drukarki|Drukuj|Zapisz PDF|"
+                        "Formularz|Treść świadectwa…|Budżet niepewności…|Dane świadectwa…|Zamknij")
+                          .toStdString());
+
+            // Tab, once round the window and on: each command in turn, marked
+            // while it has the focus and not after; the page too, which then
+            // takes the arrow keys.
+            std::vector<QWidget*> kolejne;
+            for (size_t i = 0; i < 2 * polecenia.size() + 4; ++i) {
+                QWidget* przed = QApplication::focusWidget();
+                QTest::keyClick(przed ? przed : okno, Qt::Key_Tab);
+                QWidget* teraz = QApplication::focusWidget();
+                kolejne.push_back(teraz);
+                if (przed && przed != teraz &&
+                    (std::count(polecenia.begin(), polecenia.end(), przed) || przed == podglad))
+                    EXPECT_EQ(podswietlone(przed), 0) << przed->metaObject()->className();
+                if (std::count(polecenia.begin(), polecenia.end(), teraz) || teraz == podglad)
+                    EXPECT_GT(podswietlone(teraz), 20)
+                        << "the focus is not shown on " << teraz->metaObject()->className();
+            }
+            const auto pierwszy = std::find(kolejne.begin(), kolejne.end(), polecenia.front());
+            ASSERT_NE(pierwszy, kolejne.end()) << "Tab never reaches the first command";
+            ASSERT_GE(kolejne.end() - pierwszy, std::ptrdiff_t(polecenia.size()));
+            EXPECT_TRUE(std::equal(polecenia.begin(), polecenia.end(), pierwszy))
+                << "Tab skips a command or goes astray";
+            EXPECT_TRUE(std::count(kolejne.begin(), kolejne.end(), podglad)) << "the page is no Tab stop";
+
+            // The keys of the window: no two alike, a letter of its own for every command.
+            QList<QKeySequence> klawisze;
+            for (QAction* a : okno->findChildren<QAction*>())
+                if (a->isVisible() && !a->shortcut().isEmpty()) klawisze << a->shortcut();
+            for (QAbstractButton* b : okno->findChildren<QAbstractButton*>())
+                if (b->isVisible() && !QKeySequence::mnemonic(b->text()).isEmpty())
+                    klawisze << QKeySequence::mnemonic(b->text());
+            for (QLabel* l : okno->findChildren<QLabel*>())
+                if (l->isVisible() && l->buddy()) klawisze << QKeySequence::mnemonic(l->text());
+            for (QKeySequence k : klawisze)
+                EXPECT_EQ(klawisze.count(k), 1) << k.toString().toStdString() << " is taken twice";
+            for (QWidget* w : polecenia)
+                if (auto* b = qobject_cast<QToolButton*>(w))
+                    EXPECT_FALSE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->text().toStdString();
+
+            // Each key runs its command.
+            const auto nacisnij = [&](const QKeySequence& k) {
+                QWidget* cel = QApplication::focusWidget();
+                QTest::keySequence(cel ? cel : okno, k);
+                // A button pressed by its letter is pressed as a click shows it.
+                QTest::qWait(250);
+            };
+            const QSize naEkranie = strona->size();
+            for (const QKeySequence& k : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(QStringLiteral("Alt+W"))}) {
+                const QSize przed = strona->size();
+                nacisnij(k);
+                EXPECT_GT(strona->width(), przed.width()) << k.toString().toStdString();
+            }
+            for (const QKeySequence& k : {QKeySequence(QKeySequence::ZoomOut), QKeySequence(QStringLiteral("Alt+M"))}) {
+                const QSize przed = strona->size();
+                nacisnij(k);
+                EXPECT_LT(strona->width(), przed.width()) << k.toString().toStdString();
+            }
+            nacisnij(QKeySequence(QStringLiteral("Alt+S")));
+            EXPECT_GT(strona->width(), naEkranie.width()) << "Alt+S";
+            nacisnij(QKeySequence(QStringLiteral("Alt+C")));
+            EXPECT_EQ(strona->size(), naEkranie) << "Alt+C";
+            const struct {
+                const char* klawisz;
+                const char* okno;
+            } okna_[] = {{"Alt+U", "UstawieniaDrukarki"},
+                         {"Alt+D", "PrintDialog"},
+                         {"Ctrl+P", "PrintDialog"},
+                         {"Alt+T", "Form8"},
+                         {"Alt+B", "Form10"},
+                         {"Alt+E", "Form11"}};
+            for (const auto& o : okna_) {
+                okna.onNextModal([](QDialog&) { return platform::mrCancel; });
+                const int przed = okna.modalRuns.size();
+                nacisnij(QKeySequence(QString::fromLatin1(o.klawisz)));
+                EXPECT_EQ(okna.modalRuns.size(), przed + 1) << o.klawisz;
+                if (okna.modalRuns.size() > przed) EXPECT_EQ(okna.modalRuns.back(), QLatin1String(o.okno)) << o.klawisz;
+            }
+            for (const char* klawisz : {"Alt+P", "Ctrl+S"}) {
+                okna.saveAsNext(QString());
+                const size_t przed = okna.saveRequests.size();
+                nacisnij(QKeySequence(QString::fromLatin1(klawisz)));
+                EXPECT_EQ(okna.saveRequests.size(), przed + 1) << klawisz;
+            }
+            nacisnij(QKeySequence(QStringLiteral("Alt+F")));
+            EXPECT_EQ(QApplication::focusWidget(), okno->findChild<QComboBox*>(QStringLiteral("Wariant")));
+            nacisnij(QKeySequence(Qt::Key_Down));
+            EXPECT_EQ(okno->windowTitle(), q("Świadectwo wzorcowania"));
+            nacisnij(QKeySequence(QStringLiteral("Alt+K")));
+            EXPECT_FALSE(okno->isVisible()) << "Alt+K";
+        });
+        // Should a key do nothing, the test ends instead of waiting for ever.
+        QTimer straz;
+        straz.setSingleShot(true);
+        QObject::connect(&straz, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->findChild<QWidget*>(QStringLiteral("Polecenia"))) {
+                    zamkniete = true;
+                    w->close();
+                }
+        });
+        straz.start(60000);
+        platform::showRealPrintPreview(d);
+    };
+    Form1->Button5->click();
+    EXPECT_EQ(okna.previews.size(), 1u);
+    EXPECT_FALSE(zamkniete) << "the preview was left open";
+    EXPECT_EQ(okna.pendingModals(), 0);
 }
 
 // The certificate's texts as typed into "Treść świadectwa" and saved.
@@ -783,7 +1034,7 @@ TEST_F(Report, PreviewSwitchesToTheCertificateAndEditsItsTexts) {
         QTimer::singleShot(0, [&] {
             QWidget* okno = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) okno = w;
+                if (w->isVisible() && w->windowTitle() == q("Raport kontroli czujnika zegarowego")) okno = w;
             ASSERT_TRUE(okno);
             auto* wariant = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
             ASSERT_TRUE(wariant);
@@ -975,7 +1226,7 @@ TEST_F(Report, PreviewSaysWhichTextsOfTheReportWereCut) {
     okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == q("Świadectwo wzorcowania")) w->close();
+                if (w->isVisible() && w->windowTitle() == q("Raport kontroli czujnika zegarowego")) w->close();
         });
         platform::showRealPrintPreview(d);
         pokazany = true;
@@ -1120,10 +1371,10 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
     }
 }
 
-// Runs the preview's command of that caption.
+// Runs the preview's command of that caption, as the button reads it.
 void polecenie(const platform::PrintDocument& d, const char* podpis) {
     for (const auto& [tekst, uruchom] : d.commands)
-        if (tekst == q(podpis)) return uruchom();
+        if (QString(tekst).remove(QLatin1Char('&')) == q(podpis)) return uruchom();
     ADD_FAILURE() << "no command " << podpis;
 }
 
