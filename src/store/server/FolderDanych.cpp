@@ -73,6 +73,9 @@ QString opisRoznicy(const char* plik, const QByteArray& jest, qsizetype pozycja,
         roznica = QStringLiteral("plik kończy się w wierszu %1, a program zapisałby jeszcze %2")
                       .arg(wiersz)
                       .arg(pokaz(nastepnaLinia(powinno, i)));
+    } else if (i >= powinno.size() && QByteArrayView(jest).sliced(gdzie).trimmed().isEmpty()) {
+        roznica = QStringLiteral("po wierszu %1 plik ma jeszcze koniec wiersza, którego program tam nie zapisuje")
+                      .arg(wiersz);
     } else if (i >= powinno.size()) {
         roznica = QStringLiteral("od wiersza %1 plik ma jeszcze %2, czego program by nie zapisał")
                       .arg(wiersz)
@@ -275,6 +278,7 @@ bool OdczytFolderu::czytaj(QString& blad) {
         pozycja_ = poczatek.size();
         wiersz_ = b.indexOf('\n', koniec + 1);
         wiersz_ = wiersz_ < 0 ? b.size() : wiersz_ + 1;
+        numerWiersza_ = 2;
     }
 
     if (!czytajSurowy(reports::kPlikSwiadectwa, bajty, blad)) return false;
@@ -351,12 +355,12 @@ bool OdczytFolderu::nastepneSprawdzenie(sprawdzenieRecord& sprawdzenie, QString&
         qsizetype koniec = b.indexOf('\n', poczatek);
         if (koniec < 0) koniec = b.size();
         wiersz_ = koniec + 1;
+        const qsizetype numer = ++numerWiersza_;
         QByteArrayView linia(b.constData() + poczatek, koniec - poczatek);
         if (linia.endsWith('\r')) linia.chop(1);
         // The program's readers pass over an empty line; the comparison below
         // names it, as the program would not write it.
         if (linia.isEmpty()) continue;
-        const qsizetype numer = std::count(b.constBegin(), b.constBegin() + poczatek, '\n') + 1;
         const auto wWierszu = [&](const QString& co) {
             return QStringLiteral("Plik %1, wiersz %2: %3").arg(nazwa(kPlikSprawdzen)).arg(numer).arg(co);
         };

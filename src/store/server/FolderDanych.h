@@ -93,6 +93,7 @@ private:
     std::optional<QByteArray> sprawdzenia_;  // sprawdze.tvr's bytes
     qsizetype pozycja_ = 0;                  // how far they agree with what the program writes
     qsizetype wiersz_ = 0;                   // where the next record line begins
+    qsizetype numerWiersza_ = 0;             // the number of the line last read
 };
 
 // Writes the files of the lab's data into a folder: each file whole, all of
