@@ -266,6 +266,10 @@ int PgServer::psql(const QString& baza, const QString& uzytkownik, const QString
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+int PgServer::klient(const char* program, const QStringList& argumenty, const QString& baza, QString* wyjscie) const {
+    return uruchomProgram(bin(program), argumenty, wyjscie, 120000, srodowisko(baza));
+}
+
 QString PgServer::sql(const QString& baza, const QString& polecenie) const {
     QString wyj, bledy;
     EXPECT_EQ(psql(baza, QString(), polecenie, &wyj, &bledy), 0) << bledy.toStdString();

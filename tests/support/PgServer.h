@@ -57,6 +57,10 @@ public:
     // psql -c `sql` as `uzytkownik`; its exit code, with what it printed.
     int psql(const QString& baza, const QString& uzytkownik, const QString& sql, QString* wyjscie = nullptr,
              QString* bledy = nullptr) const;
+    // One of PostgreSQL's client programs (createuser, psql...) run on `baza`
+    // as the superuser; its exit code, with what it printed.
+    int klient(const char* program, const QStringList& argumenty, const QString& baza,
+               QString* wyjscie = nullptr) const;
     // The superuser's psql; fails the test on error.
     QString sql(const QString& baza, const QString& polecenie) const;
 

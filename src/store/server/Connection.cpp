@@ -54,7 +54,7 @@ QString slowaSerwera(const QSqlError& blad) {
     if (slowa.isEmpty()) return blad.driverText().trimmed();
     // The driver adds the error's code in brackets, and the server may add the
     // statement's line with a pointer under it: the first line says it.
-    static const QRegularExpression kod(QStringLiteral("\\(\\w{5}\\)$"));
+    static const QRegularExpression kod(QStringLiteral("\\s*\\(\\w{0,5}\\)$"));
     slowa.remove(kod);
     const qsizetype wiersz = slowa.indexOf(QLatin1String("\nLINE "));
     if (wiersz >= 0) slowa.truncate(wiersz);

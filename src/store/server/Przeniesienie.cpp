@@ -143,7 +143,9 @@ bool importujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia&
     while (odczyt.nastepneSprawdzenie(s, powod))
         if (!sprawdzenia.dodaj(id[static_cast<size_t>(s.czujnik)], s, slowa))
             return porzuc(bladSerwera(db, slowa, polecenie));
-    if (!powod.isEmpty()) return porzuc(powod + QStringLiteral(" Nic nie zmieniono."));
+    if (!powod.isEmpty())
+        return porzuc(powod + (powod.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
+                      QStringLiteral(" Nic nie zmieniono."));
     if (!sprawdzenia.zakoncz(slowa)) return porzuc(bladSerwera(db, slowa, polecenie));
 
     if (!zatwierdz(db, polecenie,
