@@ -281,49 +281,31 @@ bool OdczytFolderu::czytaj(QString& blad) {
         numerWiersza_ = 2;
     }
 
-    if (!czytajSurowy(reports::kPlikSwiadectwa, bajty, blad)) return false;
-    if (bajty) {
-        const char* plik = reports::kPlikSwiadectwa;
-        reports::TekstySwiadectwa teksty;
+    // A small file of the certificate: parsed whole by the program's reader.
+    const auto czytajMaly = [&](const char* plik, auto& cel, auto parsuj, auto formatuj) {
+        if (!czytajSurowy(plik, bajty, blad)) return false;
+        if (!bajty) return true;
+        typename std::decay_t<decltype(cel)>::value_type wczytane{};
         if (!bezZera(plik, *bajty, blad)) return false;
-        if (reports::parsujTrescSwiadectwa(*bajty, teksty) != reports::OdczytPliku::Wczytano) {
-            blad = zlyFormat(plik);
-            return false;
-        }
-        dane_.teksty = teksty;
-        dane_.kolumny[nazwa(plik)] = liniaKolumn(*bajty);
-        if (!calyZgodny(plik, *bajty, zKolumnami(reports::formatujTrescSwiadectwa(teksty), dane_.kolumny, plik), blad))
-            return false;
-    }
-
-    if (!czytajSurowy(reports::kPlikBudzetu, bajty, blad)) return false;
-    if (bajty) {
-        const char* plik = reports::kPlikBudzetu;
-        reports::BudzetNiepewnosci budzet;
-        if (!bezZera(plik, *bajty, blad)) return false;
-        if (reports::parsujBudzet(*bajty, budzet) != reports::OdczytPliku::Wczytano) {
-            blad = zlyFormat(plik);
-            return false;
-        }
-        dane_.budzet = budzet;
-        dane_.kolumny[nazwa(plik)] = liniaKolumn(*bajty);
-        if (!calyZgodny(plik, *bajty, zKolumnami(reports::formatujBudzet(budzet), dane_.kolumny, plik), blad))
-            return false;
-    }
-
-    if (!czytajSurowy(reports::kPlikDanychSwiadectw, bajty, blad)) return false;
-    if (bajty) {
-        const char* plik = reports::kPlikDanychSwiadectw;
-        if (!bezZera(plik, *bajty, blad)) return false;
-        if (reports::parsujDaneSwiadectw(*bajty, dane_.daneSwiadectw) != reports::OdczytPliku::Wczytano) {
+        if (parsuj(*bajty, wczytane) != reports::OdczytPliku::Wczytano) {
             blad = zlyFormat(plik);
             return false;
         }
         dane_.kolumny[nazwa(plik)] = liniaKolumn(*bajty);
-        if (!calyZgodny(plik, *bajty,
-                        zKolumnami(reports::formatujDaneSwiadectw(dane_.daneSwiadectw), dane_.kolumny, plik), blad))
-            return false;
-    }
+        if (!calyZgodny(plik, *bajty, zKolumnami(formatuj(wczytane), dane_.kolumny, plik), blad)) return false;
+        cel = std::move(wczytane);
+        return true;
+    };
+    std::optional<std::vector<reports::DaneSwiadectwa>> daneSwiadectw;
+    if (!czytajMaly(
+            reports::kPlikSwiadectwa, dane_.teksty,
+            [](const QByteArray& b, reports::TekstySwiadectwa& t) { return reports::parsujTrescSwiadectwa(b, t); },
+            reports::formatujTrescSwiadectwa) ||
+        !czytajMaly(reports::kPlikBudzetu, dane_.budzet, reports::parsujBudzet, reports::formatujBudzet) ||
+        !czytajMaly(reports::kPlikDanychSwiadectw, daneSwiadectw, reports::parsujDaneSwiadectw,
+                    reports::formatujDaneSwiadectw))
+        return false;
+    if (daneSwiadectw) dane_.daneSwiadectw = std::move(*daneSwiadectw);
 
     if (!czytajSurowy(reports::kPlikNaglowka, bajty, blad)) return false;
     if (bajty) {

@@ -78,6 +78,17 @@ bool zatwierdz(QSqlDatabase& db, const QString& polecenie, const QString& jakSpr
     return false;
 }
 
+// What was moved but the checks, and which of the files the folder holds.
+void policz(const DaneFolderu& dane, const QString& folder, WynikPrzeniesienia& wynik) {
+    wynik.czujniki = static_cast<qint64>(dane.czujniki.size());
+    wynik.daneSwiadectw = static_cast<qint64>(dane.daneSwiadectw.size());
+    wynik.teksty = dane.teksty.has_value();
+    wynik.budzet = dane.budzet.has_value();
+    wynik.naglowek = dane.naglowek.has_value();
+    for (const char* plik : kPlikiDanych)
+        if (!platform::isMissing(QDir(folder).filePath(QLatin1String(plik)))) wynik.pliki << QLatin1String(plik);
+}
+
 bool bazaPusta(QSqlDatabase& db, bool& pusta, QStringList& zDanymi, QString& blad) {
     pusta = true;
     for (const char* tabela : kTabele) {
@@ -153,14 +164,8 @@ bool importujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia&
                                   "pokaże, co zawierają."),
                    blad))
         return false;
-    wynik.czujniki = static_cast<qint64>(dane.czujniki.size());
     wynik.sprawdzenia = sprawdzenia.wstawione();
-    wynik.daneSwiadectw = static_cast<qint64>(dane.daneSwiadectw.size());
-    wynik.teksty = dane.teksty.has_value();
-    wynik.budzet = dane.budzet.has_value();
-    wynik.naglowek = dane.naglowek.has_value();
-    for (const char* plik : kPlikiDanych)
-        if (!platform::isMissing(QDir(folder).filePath(QLatin1String(plik)))) wynik.pliki << QLatin1String(plik);
+    policz(dane, folder, wynik);
     return true;
 }
 
@@ -226,13 +231,7 @@ bool eksportujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia
     if (!przeczytano) return bladZapisu ? porzuc(slowa) : zSerwera(slowa);
     db.rollback();  // read only: nothing to keep
     if (!zapis.zakoncz(wynik.usuniete, blad)) return false;
-    wynik.czujniki = static_cast<qint64>(dane.czujniki.size());
-    wynik.daneSwiadectw = static_cast<qint64>(dane.daneSwiadectw.size());
-    wynik.teksty = dane.teksty.has_value();
-    wynik.budzet = dane.budzet.has_value();
-    wynik.naglowek = dane.naglowek.has_value();
-    for (const char* plik : kPlikiDanych)
-        if (!platform::isMissing(QDir(folder).filePath(QLatin1String(plik)))) wynik.pliki << QLatin1String(plik);
+    policz(dane, folder, wynik);
     return true;
 }
 
