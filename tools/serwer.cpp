@@ -77,7 +77,8 @@ bool polacz(QSqlDatabase& db, QString& blad) {
     u.nazwaProgramu = QStringLiteral("tarvena-serwer");
     if (serwer::polacz(u, QStringLiteral("tarvena-serwer"), db, blad)) return true;
     // As psql: a server that wants a password nobody gave is given one typed.
-    if (!blad.contains(QLatin1String("no password supplied"))) return false;
+    // libpq says it in the user's language, after its own untranslated name.
+    if (!blad.contains(QLatin1String("fe_sendauth"))) return false;
     u.haslo = zapytajOHaslo();
     if (u.haslo.isEmpty()) return false;
     return serwer::polacz(u, QStringLiteral("tarvena-serwer"), db, blad);

@@ -13,7 +13,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$tmp/usr" > "$tmp/install.log"
-expected=(bin/tarvena bin/tarvena-naglowek share/applications/tarvena.desktop)
+expected=(bin/tarvena bin/tarvena-naglowek bin/tarvena-serwer share/applications/tarvena.desktop)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/tarvena.png"); done
 for f in "$source"/data/*; do expected+=("share/tarvena/$(basename "$f")"); done
 for f in "${expected[@]}"; do
@@ -51,7 +51,7 @@ for f in "${expected[@]}"; do
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tarvena ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2; do
+for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libqt6sql6-psql qt6-qpa-plugins fonts-liberation2; do
   grep -q "\b$p\b" <<< "$depends" || fail "does not depend on $p: $depends"
 done
 # Every dependency is a package Debian has.
