@@ -318,3 +318,38 @@ TEST_F(Przeniesienie, TheToolSaysWhatItMovedAndExitsWithZeroOnlyOnSuccess) {
         EXPECT_TRUE(w.bledy.startsWith("Użycie: tarvena-serwer")) << w.bledy.toStdString();
     }
 }
+
+TEST_F(Przeniesienie, RecordsOfAFileNeverImportedGoOutWithTheProgramsOwnLinesNumberedByTheRegistersOrder) {
+    // Gauges stored on the server in another order than the register's,
+    // then a check of the one that comes first in the register.
+    const QString wstaw =
+        "INSERT INTO tarvena.czujniki (kolejnosc, nr_ewidencyjny, producent, jednostka, zakres, dzialka, "
+        "zakres_na_obrot, krok, krok_obroty, histereza, blad_pelny_zakres, blad_2_obr, blad_1_obr, blad_05_obr, "
+        "blad_01_obr, rozrzut_wskazan, zmiana_wskazan, nacisk_od, nacisk_do, histereza_nacisku, rozrzut_nacisku, "
+        "czekboksy) VALUES (%1, '%2', 'Fabryka', 'mm', '10', '0,01', '1', '0,1', '0,1', '3', '20', '15', '12', '10', "
+        "'5', '3', '5', '0,4', '1,5', '0,6', '0,7', '11111111000')";
+    serwer_->sql(baza_, wstaw.arg(2).arg("DRUGI"));
+    serwer_->sql(baza_, wstaw.arg(1).arg("PIERWSZY"));
+    serwer_->sql(baza_,
+                 "INSERT INTO tarvena.sprawdzenia (czujnik, nr_dokumentu, data, sprawdzajacy, odchylki, nacisk_max, "
+                 "rozrzut_nacisku, histereza_nacisku, zmiana_wskazan, rozrzut_wskazan, histereza, blad_pelny_zakres, "
+                 "blad_2_obr, blad_1_obr, blad_05_obr, blad_01_obr) SELECT id, 'KC/1', '01.02.2027', 'Jan', "
+                 "'{0,-3,7}', '-', '-', '-', '-', '-', 1, 2, 3, 4, 5, 6 FROM tarvena.czujniki WHERE nr_ewidencyjny = "
+                 "'PIERWSZY'");
+    QTemporaryDir cel;
+    WynikPrzeniesienia w;
+    QString blad;
+    ASSERT_TRUE(eksportujFolder(db_, cel.path(), w, blad)) << blad.toStdString();
+    EXPECT_EQ(bajty(cel.path(), rejestr::kPlikCzujnikow),
+              rejestr::formatujBazeCzujnikow({plainGauge("PIERWSZY"), plainGauge("DRUGI")}));
+    sprawdzenieRecord s;
+    s.czujnik = 0;
+    s.nrDokumentu = "KC/1";
+    s.data = "01.02.2027";
+    s.sprawdzajacy = "Jan";
+    s.odchylki = {0, -3, 7};
+    s.parametry = {"-", "-", "-", "-", "-"};
+    s.wyniki = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(bajty(cel.path(), kPlikSprawdzen), PustaBazaSprawdzen() + "\r\n" + LiniaSprawdzenia(s));
+    EXPECT_EQ(QDir(cel.path()).entryList(QDir::Files, QDir::Name), QStringList({"czujniki.tvr", "sprawdze.tvr"}));
+}
