@@ -144,7 +144,7 @@ TEST_F(Przeniesienie, AFolderThatCannotComeBackWholeIsRefusedAndTheServerStaysAs
              zapiszW(f, kPlikSprawdzen,
                      bajty(f, kPlikSprawdzen) + "\r\n" + LiniaSprawdzenia(sprawdzenieTestowe(3, 99, 4)));
          },
-         {"sprawdze.tvr, wiersz 10", "czujnika numer 3", "ma 3 czujników"}},
+         {"sprawdze.tvr, wiersz 10", "czujnika numer 3", "mają numery od 0 do 2"}},
         {"numer czujnika, który program zapisuje inaczej",
          [](const QString& f) { zamien(f, rejestr::kPlikCzujnikow, "\r\n1;", "\r\n7;"); },
          {"Pliku czujniki.tvr", "wiersz 4 to „7;ŁÓDŹ-7;", "program zapisałby „1;ŁÓDŹ-7;", "zapisz dowolny czujnik"}},

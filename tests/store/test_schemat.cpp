@@ -41,6 +41,23 @@ TEST_F(NaSerwerze, TheSchemaBelongsToWhoRanInit) {
     EXPECT_EQ(serwer_->sql(baza, "SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'tarvena'"),
               "wlasciciel");
     EXPECT_EQ(serwer_->sql(baza, "SELECT tableowner FROM pg_tables WHERE tablename = 'sprawdzenia'"), "wlasciciel");
+    // Another person is told who may, before the server refuses anything.
+    serwer_->sql(baza, "CREATE ROLE ktos LOGIN IN ROLE tarvena_kierownik");
+    const QString przed = serwer_->sql(baza,
+                                       "SELECT string_agg(relacl::text, ' ' ORDER BY relname) FROM pg_class "
+                                       "WHERE relnamespace = 'tarvena'::regnamespace");
+    QProcess ktos;
+    ktos.setProcessEnvironment(serwer_->srodowisko(baza, "ktos"));
+    ktos.start(TARVENA_SERWER, {"init"});
+    ASSERT_TRUE(ktos.waitForFinished(120000));
+    EXPECT_EQ(ktos.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(ktos.readAllStandardError()),
+              "Schemat tarvena należy do roli wlasciciel: init uruchamia jego właściciel (lub administrator "
+              "serwera).\n");
+    EXPECT_EQ(serwer_->sql(baza,
+                           "SELECT string_agg(relacl::text, ' ' ORDER BY relname) FROM pg_class WHERE "
+                           "relnamespace = 'tarvena'::regnamespace"),
+              przed);
 }
 
 TEST_F(NaSerwerze, ASchemaNewerThanTheProgramIsNeitherUpgradedNorReadNorWritten) {

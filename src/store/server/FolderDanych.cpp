@@ -360,11 +360,14 @@ bool OdczytFolderu::nastepneSprawdzenie(sprawdzenieRecord& sprawdzenie, QString&
             return false;
         }
         if (sprawdzenie.czujnik < 0 || sprawdzenie.czujnik >= static_cast<int>(dane_.czujniki.size())) {
-            blad = wWierszu(QStringLiteral("sprawdzenie czujnika numer %1, którego nie ma w rejestrze (%2 ma %3 "
-                                           "czujników).")
+            const QString rejestr = dane_.czujniki.empty()
+                                        ? QStringLiteral("rejestr %1 jest pusty").arg(nazwa(rejestr::kPlikCzujnikow))
+                                        : QStringLiteral("czujniki rejestru %1 mają numery od 0 do %2")
+                                              .arg(nazwa(rejestr::kPlikCzujnikow))
+                                              .arg(dane_.czujniki.size() - 1);
+            blad = wWierszu(QStringLiteral("sprawdzenie czujnika numer %1, którego nie ma w rejestrze (%2).")
                                 .arg(sprawdzenie.czujnik)
-                                .arg(nazwa(rejestr::kPlikCzujnikow))
-                                .arg(dane_.czujniki.size()));
+                                .arg(rejestr));
             return false;
         }
         for (const double v : sprawdzenie.odchylki)

@@ -310,6 +310,19 @@ bool przygotujSchemat(QSqlDatabase& db, WynikInit& wynik, QString& blad) {
     int wersja = 0;
     if (!czytajWersjeSchematu(db, wersja, powod)) return porzuc(powod);
     wynik.wersjaPrzed = wersja;
+    // Only the owner may change the schema and its grants: anyone else would
+    // be refused table by table.
+    if (wersja > 0) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT pg_has_role(current_user, nspowner, 'USAGE'), nspowner::regrole::text "
+                                   "FROM pg_namespace WHERE nspname = 'tarvena'")) ||
+            !q.next())
+            return porzuc(slowaSerwera(q.lastError()));
+        if (!q.value(0).toBool())
+            return porzuc(QStringLiteral("Schemat tarvena należy do roli %1: init uruchamia jego właściciel (lub "
+                                         "administrator serwera).")
+                              .arg(q.value(1).toString()));
+    }
     if (wersja > kWersjaSchematu) return porzuc(zaNowy(wersja));
 
     for (const char* rola : {kRolaOperatora, kRolaKierownika}) {
