@@ -34,7 +34,9 @@ inline void folderyRowne(const QString& oczekiwany, const QString& jest) {
         SCOPED_TRACE(plik);
         const bool a = QFile::exists(plikW(oczekiwany, plik));
         ASSERT_EQ(QFile::exists(plikW(jest, plik)), a);
-        if (a) EXPECT_EQ(fileBytes(plikW(jest, plik)), fileBytes(plikW(oczekiwany, plik)));
+        if (a) {
+            EXPECT_EQ(fileBytes(plikW(jest, plik)), fileBytes(plikW(oczekiwany, plik)));
+        }
     }
 }
 

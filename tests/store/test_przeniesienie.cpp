@@ -6,7 +6,6 @@
 #include "SerwerTestowy.h"
 #include "store/server/Przeniesienie.h"
 
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -92,20 +91,13 @@ TEST_F(Przeniesienie, YearsOfChecksComeBackByteForByte) {
     const QString duzy = tmp_.filePath("duzy");
     duzyFolder(duzy, 100000);
     ASSERT_FALSE(HasFailure());
-    QElapsedTimer t;
-    t.start();
     WynikPrzeniesienia w;
     QString blad;
     ASSERT_TRUE(importujFolder(db_, duzy, w, blad)) << blad.toStdString();
-    const qint64 importu = t.restart();
     EXPECT_EQ(liczba("sprawdzenia"), 100000);
     const QString cel = tmp_.filePath("eksport");
     ASSERT_TRUE(eksportujFolder(db_, cel, w, blad)) << blad.toStdString();
-    const qint64 eksportu = t.elapsed();
     folderyRowne(duzy, cel);
-    // Not a speed check (that is the benchmark's); said for whoever reads the log.
-    std::printf("100 000 sprawdzeń: import %lld ms, eksport %lld ms\n", static_cast<long long>(importu),
-                static_cast<long long>(eksportu));
 }
 
 namespace {
