@@ -43,7 +43,7 @@ LIST=$PREFIX/$LIST_REL
 ours() {
   case $1 in
     *..* | /*) return 1 ;;
-    bin/tarvena | bin/tarvena-naglowek | share/applications/tarvena.desktop) return 0 ;;
+    bin/tarvena | bin/tarvena-naglowek | bin/tarvena-serwer | share/applications/tarvena.desktop) return 0 ;;
     share/doc/tarvena/copyright | share/doc/tarvena/changelog.gz) return 0 ;;
     share/tarvena/poczatkowe/*/* | share/icons/hicolor/*/*/*/*) return 1 ;;
     share/tarvena/poczatkowe/*.tvr | share/icons/hicolor/*/apps/tarvena.png) return 0 ;;
@@ -140,6 +140,7 @@ add() {
 }
 add "$BUILD/tarvena/tarvena" bin/tarvena 755
 add "$BUILD/tools/tarvena-naglowek" bin/tarvena-naglowek 755
+add "$BUILD/tools/tarvena-serwer" bin/tarvena-serwer 755
 # The shipped data files from the source, never the build folder's own
 # (build/tarvena holds the register and checks of whoever ran the program there).
 for f in "$ROOT"/data/*; do add "$f" "share/tarvena/poczatkowe/$(basename "$f")" 644; done
@@ -159,7 +160,7 @@ for s in "${SRC[@]}"; do
 done
 if [ "$missing" = 1 ]; then
   echo "Build the installed parts first, as the owner of the build folder:" >&2
-  echo "  cmake --build $BUILD --target tarvena tarvena-naglowek tarvena_icons" >&2
+  echo "  cmake --build $BUILD --target tarvena tarvena-naglowek tarvena-serwer tarvena_icons" >&2
   exit 1
 fi
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 void uzycie(std::FILE* dokad) {
@@ -34,13 +35,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString naglowek = QString::fromUtf8(argv[pierwszy]);
-    const QByteArray linia = reports::zaszyfrujNaglowek(naglowek);
-    if (linia.isEmpty() && !naglowek.isEmpty()) {
+    const std::optional<QByteArray> plik = reports::formatujPlikNaglowka(naglowek);
+    if (!plik) {
         std::fprintf(stderr, "nagłówek zawiera znak, którego nie można zapisać\n");
         return 1;
     }
-    const bool zapisano = std::fwrite(linia.constData(), 1, linia.size(), stdout) == size_t(linia.size()) &&
-                          std::fwrite("\r\n", 1, 2, stdout) == 2 && std::fflush(stdout) == 0;
+    const bool zapisano =
+        std::fwrite(plik->constData(), 1, plik->size(), stdout) == size_t(plik->size()) && std::fflush(stdout) == 0;
     if (!zapisano) {
         std::fprintf(stderr, "nie można zapisać nagłówka\n");
         return 1;

@@ -32,13 +32,23 @@ bool czytajNaglowek(QString& naglowek) {
     QByteArray linia;
     // An empty file is an empty header.
     if (!plik.readLine(linia) && plik.failed()) return false;
+    naglowek = naglowekZLinii(linia);
+    return true;
+}
+
+QString naglowekZLinii(QByteArray linia) {
     if (linia.size() >= kNajdluzszyNaglowek) {
         linia.truncate(kNajdluzszyNaglowek);
         // A CR where a longer line is cut is taken for the line end it would begin.
         if (linia.endsWith('\r')) linia.chop(1);
     }
-    naglowek = odszyfrujNaglowek(linia);
-    return true;
+    return odszyfrujNaglowek(linia);
+}
+
+std::optional<QByteArray> formatujPlikNaglowka(const QString& naglowek) {
+    const QByteArray linia = zaszyfrujNaglowek(naglowek);
+    if (linia.isEmpty() && !naglowek.isEmpty()) return std::nullopt;
+    return linia + platform::kLineEnd;
 }
 
 }  // namespace reports

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace reports {
 
 // Control character, so that no printable Windows-1250 letter scrambles to
@@ -26,5 +28,13 @@ inline constexpr int kNajdluzszyNaglowek = 4095;
 // The header from the first line of zmienne.tvr in the data folder; false,
 // with `naglowek` as it was, when the file cannot be opened or read.
 bool czytajNaglowek(QString& naglowek);
+
+// The header text of the file's first line (without its line end), as the
+// report reads it: only kNajdluzszyNaglowek bytes of it count.
+QString naglowekZLinii(QByteArray linia);
+
+// The whole file zmienne.tvr for a header: its scrambled line and a line
+// end; nullopt when the header cannot be stored (see zaszyfrujNaglowek).
+std::optional<QByteArray> formatujPlikNaglowka(const QString& naglowek);
 
 }  // namespace reports

@@ -15,7 +15,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$tmp/usr" > "$tmp/install.log"
-expected=(bin/tarvena bin/tarvena-naglowek share/applications/tarvena.desktop
+expected=(bin/tarvena bin/tarvena-naglowek bin/tarvena-serwer share/applications/tarvena.desktop
   share/doc/tarvena/copyright share/doc/tarvena/changelog.gz)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/tarvena.png"); done
 for f in "$source"/data/*; do expected+=("share/tarvena/poczatkowe/$(basename "$f")"); done
@@ -86,7 +86,7 @@ version=$(dpkg-deb -f "$deb" Version)
 changelog=$(gzip -dc "$tmp/deb/usr/share/doc/tarvena/changelog.gz") || fail "changelog.gz is not gzip"
 [[ $(head -1 <<< "$changelog") == "tarvena ($version) "* ]] || fail "the changelog is not of version $version: $(head -1 <<< "$changelog")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2; do
+for p in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libqt6sql6-psql qt6-qpa-plugins fonts-liberation2; do
   grep -q "\b$p\b" <<< "$depends" || fail "does not depend on $p: $depends"
 done
 # Every dependency is a package Debian has.

@@ -206,7 +206,8 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
         ASSERT_TRUE(
             kopiuj(QStringLiteral(TARVENA_SOURCE "/") + QLatin1String(f), zrodlo + QLatin1Char('/') + QLatin1String(f)))
             << f;
-    for (const char* f : {"tarvena/tarvena", "tools/tarvena-naglowek", "tools/hicolor", "dist/changelog.gz"})
+    for (const char* f :
+         {"tarvena/tarvena", "tools/tarvena-naglowek", "tools/tarvena-serwer", "tools/hicolor", "dist/changelog.gz"})
         ASSERT_TRUE(
             kopiuj(QStringLiteral(TARVENA_BUILD "/") + QLatin1String(f), budowa + QLatin1Char('/') + QLatin1String(f)))
             << f;

@@ -1,0 +1,21 @@
+#pragma once
+// What goes on each check's certificate, on the server
+// (tarvena.dane_swiadectw): found by the gauge's registration number and the
+// check's document number, date and checker, with the budget copied, kept
+// in the order saved. Texts as typed, line ends and ";" included.
+
+#include "reports/DaneSwiadectwa.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace serwer {
+
+// Every line in the order given, which becomes their order. Within the
+// caller's transaction, into a table without lines.
+bool wstawDaneSwiadectw(QSqlDatabase& db, const std::vector<reports::DaneSwiadectwa>& linie, QString& blad);
+bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<reports::DaneSwiadectwa>& linie, QString& blad);
+
+}  // namespace serwer

@@ -1,0 +1,17 @@
+#pragma once
+// The organisation header of the printed report on the server
+// (tarvena.naglowek_raportu): one row, the text itself (the data file keeps
+// it scrambled).
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace serwer {
+
+bool wstawNaglowek(QSqlDatabase& db, const QString& naglowek, QString& blad);
+// nullopt when the server holds none.
+bool wczytajNaglowek(QSqlDatabase& db, std::optional<QString>& naglowek, QString& blad);
+
+}  // namespace serwer

@@ -1,0 +1,62 @@
+#pragma once
+// What every kind of record on the server shares: rows inserted many to a
+// statement with every value bound, and a statement's failure in Polish.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+namespace serwer {
+
+// Rows of one table, sent many to a statement: a prepared INSERT of
+// `wierszyNaRaz` rows is reused for every full batch, a shorter one ends.
+class WstawianieWierszy {
+public:
+    // `wartosci` are the column's value expressions, "?" for a bound value
+    // or, say, "?::integer[]"; one for each column.
+    WstawianieWierszy(QSqlDatabase& db, const QString& tabela, const QStringList& kolumny, const QStringList& wartosci,
+                      int wierszyNaRaz);
+    ~WstawianieWierszy();
+    // One row's values, in the order of the columns. False with the
+    // server's words when a batch sent with it failed.
+    bool dodaj(const QVariantList& wiersz, QString& blad);
+    // Sends what is left.
+    bool zakoncz(QString& blad);
+    qint64 wstawione() const { return wstawione_; }
+
+private:
+    bool wyslij(int wierszy, QString& blad);
+    QString polecenie(int wierszy) const;
+
+    QSqlDatabase db_;
+    QString tabela_;
+    QStringList kolumny_;
+    QString wiersz_;  // "(?, ?, ...)"
+    int naRaz_;
+    QVariantList czekajace_;
+    int wierszeCzekajace_ = 0;
+    std::unique_ptr<QSqlQuery> pelna_;  // the statement of a full batch, once prepared
+    qint64 wstawione_ = 0;
+};
+
+// A text as a value to bind: an empty one is an empty text, never NULL
+// (Qt's SQL module binds a null QString as NULL).
+inline QVariant tekst(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+
+// Prepares `sql`, binds `wartosci` in order and runs it; false with the
+// server's words.
+bool wykonaj(QSqlQuery& q, const QString& sql, const QVariantList& wartosci, QString& blad);
+
+// A query whose rows are read once, forward, as they come.
+QSqlQuery zapytanieWprzod(QSqlDatabase& db);
+
+// After the last next(): false with the server's words when the rows ended
+// with a failure (a connection lost on the way) rather than at their end.
+bool przeczytanoDoKonca(const QSqlQuery& q, QString& blad);
+
+}  // namespace serwer

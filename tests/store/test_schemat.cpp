@@ -1,0 +1,118 @@
+// The schema on the server: made by init with its roles, of one version,
+// upgraded only forward; a program older than the schema writes nothing.
+
+#include "FolderyTestowe.h"
+#include "SerwerTestowy.h"
+#include "store/server/Przeniesienie.h"
+
+#include <QTemporaryDir>
+
+using namespace serwer;
+
+TEST_F(NaSerwerze, InitMakesTheSchemaAndItsRolesAndARepeatedInitChangesNothing) {
+    WynikInit w;
+    QString blad;
+    ASSERT_TRUE(przygotujSchemat(db_, w, blad)) << blad.toStdString();
+    EXPECT_EQ(w.wersjaPrzed, 0);
+    EXPECT_EQ(w.wersjaPo, kWersjaSchematu);
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), QString::number(kWersjaSchematu));
+    // Group roles nobody logs in as, the manager holding the operator's rights.
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT string_agg(rolname || ':' || rolcanlogin, ',' ORDER BY rolname) FROM "
+                           "pg_roles WHERE rolname LIKE 'tarvena\\_%' AND rolname <> 'tarvena_admin'"),
+              "tarvena_kierownik:false,tarvena_operator:false");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT pg_has_role('tarvena_kierownik', 'tarvena_operator', 'USAGE')"), "t");
+    const QString po = stanBazy();
+    WynikInit drugi;
+    ASSERT_TRUE(przygotujSchemat(db_, drugi, blad)) << blad.toStdString();
+    EXPECT_EQ(drugi.wersjaPrzed, kWersjaSchematu);
+    EXPECT_TRUE(drugi.utworzoneRole.isEmpty());
+    EXPECT_EQ(stanBazy(), po);
+}
+
+TEST_F(NaSerwerze, TheSchemaBelongsToWhoRanInit) {
+    serwer_->sql(baza_, "CREATE ROLE wlasciciel LOGIN CREATEROLE");
+    const QString baza = serwer_->nowaBaza("wlasciciel");
+    QProcess p;
+    p.setProcessEnvironment(serwer_->srodowisko(baza, "wlasciciel"));
+    p.start(TARVENA_SERWER, {"init"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(serwer_->sql(baza, "SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'tarvena'"),
+              "wlasciciel");
+    EXPECT_EQ(serwer_->sql(baza, "SELECT tableowner FROM pg_tables WHERE tablename = 'sprawdzenia'"), "wlasciciel");
+    // Another person is told who may, before the server refuses anything.
+    serwer_->sql(baza, "CREATE ROLE ktos LOGIN IN ROLE tarvena_kierownik");
+    const QString przed = serwer_->sql(baza,
+                                       "SELECT string_agg(relacl::text, ' ' ORDER BY relname) FROM pg_class "
+                                       "WHERE relnamespace = 'tarvena'::regnamespace");
+    QProcess ktos;
+    ktos.setProcessEnvironment(serwer_->srodowisko(baza, "ktos"));
+    ktos.start(TARVENA_SERWER, {"init"});
+    ASSERT_TRUE(ktos.waitForFinished(120000));
+    EXPECT_EQ(ktos.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(ktos.readAllStandardError()),
+              "Schemat tarvena należy do roli wlasciciel: init uruchamia jego właściciel (lub administrator "
+              "serwera).\n");
+    EXPECT_EQ(serwer_->sql(baza,
+                           "SELECT string_agg(relacl::text, ' ' ORDER BY relname) FROM pg_class WHERE "
+                           "relnamespace = 'tarvena'::regnamespace"),
+              przed);
+}
+
+TEST_F(NaSerwerze, ASchemaNewerThanTheProgramIsNeitherUpgradedNorReadNorWritten) {
+    zrobSchemat();
+    QTemporaryDir zrodlo;
+    pelnyFolder(zrodlo.path());
+    serwer_->sql(baza_, QStringLiteral("UPDATE tarvena.wersja_schematu SET wersja = %1").arg(kWersjaSchematu + 1));
+    const QString przed = stanBazy();
+    WynikInit wi;
+    WynikPrzeniesienia wp;
+    QString blad;
+    EXPECT_FALSE(przygotujSchemat(db_, wi, blad));
+    EXPECT_TRUE(blad.contains("nowszej niż ta, którą zna ten program")) << blad.toStdString();
+    blad.clear();
+    EXPECT_FALSE(importujFolder(db_, zrodlo.path(), wp, blad));
+    EXPECT_TRUE(blad.contains("nowszej niż ta, którą zna ten program")) << blad.toStdString();
+    QTemporaryDir cel;
+    const QString folder = cel.filePath("eksport");
+    blad.clear();
+    EXPECT_FALSE(eksportujFolder(db_, folder, wp, blad));
+    EXPECT_TRUE(blad.contains("nowszej niż ta, którą zna ten program")) << blad.toStdString();
+    EXPECT_FALSE(QFile::exists(folder));
+    EXPECT_EQ(stanBazy(), przed);
+}
+
+TEST_F(NaSerwerze, ADatabaseWithoutTheSchemaIsToldToRunInit) {
+    WynikPrzeniesienia w;
+    QString blad;
+    EXPECT_FALSE(importujFolder(db_, TARVENA_EXAMPLES, w, blad));
+    EXPECT_EQ(blad, "Baza danych nie zawiera schematu programu Tarvena: najpierw uruchom \"tarvena-serwer init\".");
+    EXPECT_EQ(stanBazy().count("brak"), 8);
+}
+
+TEST_F(NaSerwerze, ADatabaseNotInUtf8IsRefusedBeforeAnythingIsMade) {
+    const QString baza = serwer_->nowaBaza(QString(), "LATIN2");
+    QSqlDatabase db;
+    QString blad;
+    ASSERT_TRUE(polacz(serwer_->ustawienia(baza), "latin2", db, blad)) << blad.toStdString();
+    WynikInit w;
+    EXPECT_FALSE(przygotujSchemat(db, w, blad));
+    EXPECT_TRUE(blad.startsWith("Baza danych ma kodowanie LATIN2, a program wymaga UTF8")) << blad.toStdString();
+    EXPECT_EQ(serwer_->sql(baza, "SELECT count(*) FROM pg_namespace WHERE nspname = 'tarvena'"), "0");
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("latin2");
+}
+
+TEST_F(NaSerwerze, InitSetsTheGrantsAnewWhateverWasGrantedMeanwhile) {
+    zrobSchemat();
+    serwer_->sql(baza_, "GRANT DELETE ON tarvena.sprawdzenia TO tarvena_operator");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT has_table_privilege('tarvena_operator', 'tarvena.sprawdzenia', 'DELETE')"),
+              "t");
+    zrobSchemat();
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT has_table_privilege('tarvena_operator', 'tarvena.sprawdzenia', 'DELETE')"),
+              "f");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT has_table_privilege('tarvena_kierownik', 'tarvena.sprawdzenia', 'DELETE')"),
+              "t");
+}
