@@ -1,6 +1,9 @@
 #include "store/server/SprawdzeniaSql.h"
 
+#include "store/server/Connection.h"
 #include "store/server/Wiersze.h"
+
+#include <QSqlError>
 
 #include <charconv>
 #include <climits>
@@ -61,6 +64,21 @@ bool zTablicy(const QString& tekst, TOdchylki& odchylki) {
     return p < koniec;
 }
 
+// A check's columns from the second of the row on, in the order of kKolumny.
+bool zWiersza(const QSqlQuery& q, sprawdzenieRecord& s, QString& blad) {
+    s.nrDokumentu = q.value(1).toString();
+    s.data = q.value(2).toString();
+    s.sprawdzajacy = q.value(3).toString();
+    if (!zTablicy(q.value(4).toString(), s.odchylki)) {
+        blad = QStringLiteral("Nieczytelne odchyłki sprawdzenia %1 z %2.").arg(s.nrDokumentu, s.data);
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(s.parametry.size()); ++i)
+        s.parametry[i] = q.value(1 + kPierwszyParametr + i).toString();
+    for (int i = 0; i < static_cast<int>(s.wyniki.size()); ++i) s.wyniki[i] = q.value(1 + kPierwszyWynik + i).toInt();
+    return true;
+}
+
 }  // namespace
 
 bool odchylkaDoZapisu(double odchylka) {
@@ -109,20 +127,145 @@ bool wczytajSprawdzenia(QSqlDatabase& db, const NaSprawdzeniu& naSprawdzeniu, QS
     sprawdzenieRecord s;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
-        s.nrDokumentu = q.value(1).toString();
-        s.data = q.value(2).toString();
-        s.sprawdzajacy = q.value(3).toString();
-        if (!zTablicy(q.value(4).toString(), s.odchylki)) {
-            blad = QStringLiteral("Nieczytelne odchyłki sprawdzenia %1 z %2.").arg(s.nrDokumentu, s.data);
-            return false;
-        }
-        for (int i = 0; i < static_cast<int>(s.parametry.size()); ++i)
-            s.parametry[i] = q.value(1 + kPierwszyParametr + i).toString();
-        for (int i = 0; i < static_cast<int>(s.wyniki.size()); ++i)
-            s.wyniki[i] = q.value(1 + kPierwszyWynik + i).toInt();
+        if (!zWiersza(q, s, blad)) return false;
         if (!naSprawdzeniu(id, s, blad)) return false;
     }
     return przeczytanoDoKonca(q, blad);
+}
+
+namespace {
+
+// Ends the command's transaction with its failure: nothing of it stays.
+bool porzuc(QSqlDatabase& db, QString& blad, const QString& powod) {
+    blad = powod;
+    db.rollback();
+    return false;
+}
+
+bool zacznij(QSqlDatabase& db, QString& blad) {
+    if (db.transaction()) return true;
+    blad = slowaSerwera(db.lastError());
+    return false;
+}
+
+bool zatwierdz(QSqlDatabase& db, QString& blad) {
+    if (db.commit()) return true;
+    return porzuc(db, blad, slowaSerwera(db.lastError()));
+}
+
+const char kBrakSprawdzenia[] = "Tego sprawdzenia nie ma już na serwerze: usunięto je na innym stanowisku.";
+
+}  // namespace
+
+ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QString& nrEwidencyjny, const QUuid& uuid,
+                                   const sprawdzenieRecord& s, qint64& idSprawdzenia, QString& blad) {
+    for (const double v : s.odchylki)
+        if (!odchylkaDoZapisu(v)) {
+            blad = QStringLiteral("Odchyłka %1 nie jest liczbą całkowitą, którą serwer może przechować.").arg(v);
+            return ZapisSprawdzenia::Blad;
+        }
+    if (!zacznij(db, blad)) return ZapisSprawdzenia::Blad;
+    const QString u = uuid.toString(QUuid::WithoutBraces);
+    QVariantList w;
+    w << u << QVariant::fromValue(idCzujnika) << tekst(s.nrDokumentu) << tekst(s.data) << tekst(s.sprawdzajacy)
+      << tablica(s.odchylki);
+    for (const QString& p : s.parametry) w << tekst(p);
+    for (const int v : s.wyniki) w << v;
+    QStringList wartosci(kolumny().size(), QStringLiteral("?"));
+    wartosci[3] = QStringLiteral("?::integer[]");
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral(
+                            "INSERT INTO tarvena.sprawdzenia (uuid, czujnik, %1) VALUES (?::uuid, ?, %2) "
+                            "ON CONFLICT (uuid) DO NOTHING RETURNING id")
+                            .arg(kolumny().join(QLatin1String(", ")), wartosci.join(QLatin1String(", ")));
+    if (!wykonaj(q, sql, w, blad)) {
+        // The gauge's row is gone: the reference to it cannot be stored.
+        if (q.lastError().nativeErrorCode() == QLatin1String("23503")) {
+            porzuc(db, blad,
+                   nrEwidencyjny.isEmpty()
+                       ? QStringLiteral("Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym "
+                                        "stanowisku. Sprawdzenie nie zostało zapisane.")
+                       : QStringLiteral("Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku. "
+                                        "Sprawdzenie nie zostało zapisane.")
+                             .arg(nrEwidencyjny));
+            return ZapisSprawdzenia::CzujnikUsuniety;
+        }
+        porzuc(db, blad, blad);
+        return ZapisSprawdzenia::Blad;
+    }
+    ZapisSprawdzenia wynik = ZapisSprawdzenia::Zapisane;
+    if (q.next()) {
+        idSprawdzenia = q.value(0).toLongLong();
+    } else {
+        // Stored before, by this very command whose acknowledgement was lost.
+        QSqlQuery z(db);
+        if (!wykonaj(z, QStringLiteral("SELECT id, czujnik FROM tarvena.sprawdzenia WHERE uuid = ?::uuid"), {u},
+                     blad)) {
+            porzuc(db, blad, blad);
+            return ZapisSprawdzenia::Blad;
+        }
+        if (!z.next()) {
+            porzuc(db, blad, QStringLiteral("Serwer nie zapisał sprawdzenia ani nie ma go zapisanego."));
+            return ZapisSprawdzenia::Blad;
+        }
+        if (z.value(1).toLongLong() != idCzujnika) {
+            porzuc(db, blad,
+                   QStringLiteral("Sprawdzenie o tym identyfikatorze jest już zapisane dla innego czujnika."));
+            return ZapisSprawdzenia::Blad;
+        }
+        idSprawdzenia = z.value(0).toLongLong();
+        wynik = ZapisSprawdzenia::JuzZapisane;
+    }
+    if (!zatwierdz(db, blad)) return ZapisSprawdzenia::Blad;
+    return wynik;
+}
+
+bool listaSprawdzen(QSqlDatabase& db, qint64 idCzujnika, std::vector<SprawdzenieNaLiscie>& lista, QString& blad) {
+    QSqlQuery q = zapytanieWprzod(db);
+    if (!wykonaj(q,
+                 QStringLiteral("SELECT id, nr_dokumentu, data, sprawdzajacy FROM tarvena.sprawdzenia "
+                                "WHERE czujnik = ? ORDER BY kolejnosc"),
+                 {QVariant::fromValue(idCzujnika)}, blad))
+        return false;
+    lista.clear();
+    while (q.next()) {
+        SprawdzenieNaLiscie l;
+        l.id = q.value(0).toLongLong();
+        l.pozycja.nrDokumentu = q.value(1).toString();
+        l.pozycja.data = q.value(2).toString();
+        l.pozycja.sprawdzajacy = q.value(3).toString();
+        lista.push_back(std::move(l));
+    }
+    return przeczytanoDoKonca(q, blad);
+}
+
+bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecord& s, qint64& idCzujnika,
+                        QString& blad) {
+    QSqlQuery q = zapytanieWprzod(db);
+    const QString sql = QStringLiteral("SELECT czujnik, %1 FROM tarvena.sprawdzenia WHERE id = ?")
+                            .arg(kolumny().join(QLatin1String(", ")));
+    if (!wykonaj(q, sql, {QVariant::fromValue(idSprawdzenia)}, blad)) return false;
+    if (!q.next()) {
+        if (!przeczytanoDoKonca(q, blad)) return false;
+        blad = QString::fromUtf8(kBrakSprawdzenia);
+        return false;
+    }
+    idCzujnika = q.value(0).toLongLong();
+    s.czujnik = 0;
+    return zWiersza(q, s, blad);
+}
+
+bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
+    if (!zacznij(db, blad)) return false;
+    QSqlQuery q(db);
+    if (!wykonaj(q, QStringLiteral("DELETE FROM tarvena.sprawdzenia WHERE id = ?"),
+                 {QVariant::fromValue(idSprawdzenia)}, blad)) {
+        if (q.lastError().nativeErrorCode() == QLatin1String("42501"))
+            blad = QStringLiteral("Sprawdzenia usuwa tylko kierownik laboratorium: serwer odmówił (%1).").arg(blad);
+        return porzuc(db, blad, blad);
+    }
+    if (q.numRowsAffected() != 1) return porzuc(db, blad, QString::fromUtf8(kBrakSprawdzenia));
+    return zatwierdz(db, blad);
 }
 
 }  // namespace serwer

@@ -8,9 +8,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace serwer {
 
@@ -43,5 +45,39 @@ bool odchylkaDoZapisu(double odchylka);
 // reading with its `blad`.
 using NaSprawdzeniu = std::function<bool(qint64 idCzujnika, const sprawdzenieRecord& sprawdzenie, QString& blad)>;
 bool wczytajSprawdzenia(QSqlDatabase& db, const NaSprawdzeniu& naSprawdzeniu, QString& blad);
+
+// What became of a check sent to the server.
+enum class ZapisSprawdzenia {
+    Zapisane,         // stored now
+    JuzZapisane,      // a check of this UUID was stored before: a retry
+    CzujnikUsuniety,  // its gauge was deleted meanwhile: the check is not stored and must be kept
+    Blad,             // refused or not sent: `blad` says why
+};
+
+// Stores one check of the gauge `idCzujnika` under its `uuid`, in one
+// transaction, at the end of the storage order. A repeat of the same UUID
+// (after an acknowledgement lost on the way) stores nothing more and gives
+// the stored check's identity in `idSprawdzenia`. `nrEwidencyjny`, when
+// known, names the gauge should it be gone.
+ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QString& nrEwidencyjny, const QUuid& uuid,
+                                   const sprawdzenieRecord& sprawdzenie, qint64& idSprawdzenia, QString& blad);
+
+// A line of a gauge's check list, with the check's identity.
+struct SprawdzenieNaLiscie {
+    qint64 id = 0;
+    PozycjaSprawdzenia pozycja;
+};
+
+// The checks of the gauge `idCzujnika` in storage order.
+bool listaSprawdzen(QSqlDatabase& db, qint64 idCzujnika, std::vector<SprawdzenieNaLiscie>& lista, QString& blad);
+
+// One check whole, with its gauge's identity (the record's gauge number is
+// left 0). False with the reason, also when it is no longer there.
+bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecord& sprawdzenie, qint64& idCzujnika,
+                        QString& blad);
+
+// Deletes one check, which only a manager may: the server refuses anyone
+// else. False with the reason, also when it was gone already.
+bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad);
 
 }  // namespace serwer

@@ -1,0 +1,189 @@
+// The single records the program's commands write and read on the lab
+// server: a check stored once whatever the retries, listed, loaded and
+// deleted (by a manager only).
+
+#include "FolderyTestowe.h"
+#include "SerwerTestowy.h"
+#include "store/server/CzujnikiSql.h"
+#include "store/server/SprawdzeniaSql.h"
+
+#include <QUuid>
+
+using namespace serwer;
+
+namespace {
+
+class Rekordy : public NaSerwerze {
+protected:
+    void SetUp() override {
+        NaSerwerze::SetUp();
+        if (HasFailure()) return;
+        zrobSchemat();
+        // Persons as the README makes them; roles are the cluster's, made once.
+        for (const auto& [osoba, rola] : {std::pair{"ola", kRolaOperatora}, std::pair{"jan", kRolaKierownika}}) {
+            if (serwer_->sql(baza_, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(osoba)) ==
+                "1")
+                continue;
+            QString wyj;
+            ASSERT_EQ(
+                serwer_->klient("createuser", {"--login", QStringLiteral("--role=%1").arg(rola), osoba}, baza_, &wyj),
+                0)
+                << wyj.toStdString();
+        }
+        QString blad;
+        ASSERT_TRUE(db_.transaction());
+        ASSERT_TRUE(wstawCzujniki(db_, {plainGauge("CZ-1"), plainGauge("CZ-2"), plainGauge("CZ-3")}, id_, blad))
+            << blad.toStdString();
+        ASSERT_TRUE(db_.commit());
+    }
+    void TearDown() override {
+        for (const QString& n : polaczenia_) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+        NaSerwerze::TearDown();
+    }
+
+    // A bench connected as `osoba`.
+    QSqlDatabase jako(const QString& osoba) {
+        const QString n = nazwa() + QLatin1Char('-') + osoba;
+        QSqlDatabase db;
+        QString blad;
+        EXPECT_TRUE(polacz(serwer_->ustawienia(baza_, osoba), n, db, blad)) << blad.toStdString();
+        polaczenia_ << n;
+        return db;
+    }
+
+    std::vector<qint64> id_;
+    QStringList polaczenia_;
+};
+
+}  // namespace
+
+TEST_F(Rekordy, ACheckSentAgainUnderItsUuidIsStoredOnceAndTheStoredOneReported) {
+    QSqlDatabase ola = jako("ola");
+    const QUuid uuid = QUuid::createUuid();
+    sprawdzenieRecord s = sprawdzenieTestowe(0, 1, 22);
+    s.sprawdzajacy = QStringLiteral("') OR 1=1 -- Łukasz");
+    qint64 pierwszy = 0, drugi = 0;
+    QString blad;
+    ASSERT_EQ(zapiszSprawdzenie(ola, id_[1], "CZ-2", uuid, s, pierwszy, blad), ZapisSprawdzenia::Zapisane)
+        << blad.toStdString();
+    // The acknowledgement was lost: the bench sends the same check again.
+    ASSERT_EQ(zapiszSprawdzenie(ola, id_[1], "CZ-2", uuid, s, drugi, blad), ZapisSprawdzenia::JuzZapisane)
+        << blad.toStdString();
+    EXPECT_EQ(drugi, pierwszy);
+    EXPECT_EQ(liczba("sprawdzenia"), 1);
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT uuid FROM tarvena.sprawdzenia"), uuid.toString(QUuid::WithoutBraces));
+    // Another check is another row.
+    qint64 trzeci = 0;
+    ASSERT_EQ(zapiszSprawdzenie(ola, id_[1], "CZ-2", QUuid::createUuid(), s, trzeci, blad), ZapisSprawdzenia::Zapisane)
+        << blad.toStdString();
+    EXPECT_NE(trzeci, pierwszy);
+    EXPECT_EQ(liczba("sprawdzenia"), 2);
+
+    sprawdzenieRecord wczytane;
+    qint64 czujnik = 0;
+    ASSERT_TRUE(wczytajSprawdzenie(ola, pierwszy, wczytane, czujnik, blad)) << blad.toStdString();
+    EXPECT_EQ(czujnik, id_[1]);
+    EXPECT_EQ(LiniaSprawdzenia(wczytane), LiniaSprawdzenia(s));
+}
+
+TEST_F(Rekordy, ACheckOfAGaugeDeletedMeanwhileIsNotStoredAndSaysSo) {
+    struct Przypadek {
+        QString nr;
+        QString komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"CZ-3",
+         "Czujnika CZ-3 nie ma już na serwerze: usunięto go na innym stanowisku. Sprawdzenie nie zostało zapisane."},
+        {"",
+         "Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym stanowisku. Sprawdzenie nie zostało "
+         "zapisane."},
+    };
+    QSqlDatabase ola = jako("ola");
+    serwer_->sql(baza_, QStringLiteral("DELETE FROM tarvena.czujniki WHERE id = %1").arg(id_[2]));
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nr.toStdString());
+        qint64 id = 0;
+        QString blad;
+        EXPECT_EQ(zapiszSprawdzenie(ola, id_[2], p.nr, QUuid::createUuid(), sprawdzenieTestowe(0, 1, 4), id, blad),
+                  ZapisSprawdzenia::CzujnikUsuniety);
+        EXPECT_EQ(blad, p.komunikat);
+        EXPECT_EQ(liczba("sprawdzenia"), 0);
+    }
+    // The connection goes on: the next check of a gauge still there is stored.
+    qint64 id = 0;
+    QString blad;
+    EXPECT_EQ(zapiszSprawdzenie(ola, id_[0], "CZ-1", QUuid::createUuid(), sprawdzenieTestowe(0, 2, 4), id, blad),
+              ZapisSprawdzenia::Zapisane)
+        << blad.toStdString();
+}
+
+TEST_F(Rekordy, AGaugesChecksAreListedInTheOrderStoredEachWithItsIdentity) {
+    QSqlDatabase ola = jako("ola");
+    // Checks of two gauges interleaved; the first gauge's in this order.
+    const int czujnikNumeru[] = {0, 1, 0, 0, 1};
+    std::vector<std::pair<qint64, sprawdzenieRecord>> pierwszego;
+    for (int numer = 0; numer < 5; ++numer) {
+        const sprawdzenieRecord s = sprawdzenieTestowe(0, 10 - numer, 6);
+        qint64 id = 0;
+        QString blad;
+        ASSERT_EQ(zapiszSprawdzenie(ola, id_[czujnikNumeru[numer]], "", QUuid::createUuid(), s, id, blad),
+                  ZapisSprawdzenia::Zapisane)
+            << blad.toStdString();
+        if (czujnikNumeru[numer] == 0) pierwszego.emplace_back(id, s);
+    }
+    std::vector<SprawdzenieNaLiscie> lista;
+    QString blad;
+    ASSERT_TRUE(listaSprawdzen(ola, id_[0], lista, blad)) << blad.toStdString();
+    ASSERT_EQ(lista.size(), pierwszego.size());
+    for (size_t i = 0; i < lista.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lista[i].id, pierwszego[i].first);
+        EXPECT_EQ(lista[i].pozycja.nrDokumentu, pierwszego[i].second.nrDokumentu);
+        EXPECT_EQ(lista[i].pozycja.data, pierwszego[i].second.data);
+        EXPECT_EQ(lista[i].pozycja.sprawdzajacy, pierwszego[i].second.sprawdzajacy);
+        sprawdzenieRecord s;
+        qint64 czujnik = 0;
+        ASSERT_TRUE(wczytajSprawdzenie(ola, lista[i].id, s, czujnik, blad)) << blad.toStdString();
+        EXPECT_EQ(czujnik, id_[0]);
+        EXPECT_EQ(LiniaSprawdzenia(s), LiniaSprawdzenia(pierwszego[i].second));
+    }
+    ASSERT_TRUE(listaSprawdzen(ola, id_[1], lista, blad)) << blad.toStdString();
+    EXPECT_EQ(lista.size(), 2u);
+    ASSERT_TRUE(listaSprawdzen(ola, id_[2], lista, blad)) << blad.toStdString();
+    EXPECT_TRUE(lista.empty());
+}
+
+TEST_F(Rekordy, OnlyAManagerDeletesACheckAndTheServerRefusesAnOperator) {
+    qint64 id = 0;
+    QString blad;
+    ASSERT_EQ(zapiszSprawdzenie(db_, id_[0], "CZ-1", QUuid::createUuid(), sprawdzenieTestowe(0, 1, 4), id, blad),
+              ZapisSprawdzenia::Zapisane)
+        << blad.toStdString();
+    struct Przypadek {
+        const char* osoba;
+        bool usunieto;
+        QString poczatekKomunikatu;
+    };
+    const Przypadek przypadki[] = {
+        {"ola", false, "Sprawdzenia usuwa tylko kierownik laboratorium: serwer odmówił ("},
+        {"jan", true, ""},
+        // Gone already, deleted at another bench.
+        {"jan", false, "Tego sprawdzenia nie ma już na serwerze: usunięto je na innym stanowisku."},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.osoba);
+        const qint64 przed = liczba("sprawdzenia");
+        QSqlDatabase db = jako(p.osoba);
+        blad.clear();
+        EXPECT_EQ(usunSprawdzenie(db, id, blad), p.usunieto);
+        EXPECT_EQ(blad.left(p.poczatekKomunikatu.size()), p.poczatekKomunikatu) << blad.toStdString();
+        EXPECT_EQ(liczba("sprawdzenia"), p.usunieto ? przed - 1 : przed);
+    }
+    sprawdzenieRecord s;
+    qint64 czujnik = 0;
+    EXPECT_FALSE(wczytajSprawdzenie(db_, id, s, czujnik, blad));
+    EXPECT_EQ(blad, "Tego sprawdzenia nie ma już na serwerze: usunięto je na innym stanowisku.");
+}
