@@ -1,10 +1,12 @@
 // The single records the program's commands write and read on the lab
 // server: a check stored once whatever the retries, listed, loaded and
-// deleted (by a manager only).
+// deleted (by a manager only); a gauge added, saved only over what was read
+// and deleted with what goes with it.
 
 #include "FolderyTestowe.h"
 #include "SerwerTestowy.h"
 #include "store/server/CzujnikiSql.h"
+#include "store/server/DaneSwiadectwSql.h"
 #include "store/server/SprawdzeniaSql.h"
 
 #include <QUuid>
@@ -52,6 +54,25 @@ protected:
         EXPECT_TRUE(polacz(serwer_->ustawienia(baza_, osoba), n, db, blad)) << blad.toStdString();
         polaczenia_ << n;
         return db;
+    }
+
+    // Data of certificates of the registration numbers, one line each.
+    void daneSwiadectw(const QStringList& numery) {
+        std::vector<reports::DaneSwiadectwa> linie;
+        for (const QString& nr : numery) {
+            reports::DaneSwiadectwa d;
+            d.klucz = {nr, QStringLiteral("KC/1"), QStringLiteral("01.02.2026"), QStringLiteral("Anna")};
+            d.temperatura = QStringLiteral("20,1");
+            linie.push_back(d);
+        }
+        QString blad;
+        ASSERT_TRUE(db_.transaction());
+        ASSERT_TRUE(wstawDaneSwiadectw(db_, linie, blad)) << blad.toStdString();
+        ASSERT_TRUE(db_.commit());
+    }
+    QString numeryDanychSwiadectw() const {
+        return serwer_->sql(baza_,
+                            "SELECT string_agg(nr_ewidencyjny, ',' ORDER BY kolejnosc) FROM tarvena.dane_swiadectw");
     }
 
     std::vector<qint64> id_;
@@ -186,4 +207,154 @@ TEST_F(Rekordy, OnlyAManagerDeletesACheckAndTheServerRefusesAnOperator) {
     qint64 czujnik = 0;
     EXPECT_FALSE(wczytajSprawdzenie(db_, id, s, czujnik, blad));
     EXPECT_EQ(blad, "Tego sprawdzenia nie ma już na serwerze: usunięto je na innym stanowisku.");
+}
+
+TEST_F(Rekordy, AGaugeAddedByAManagerGoesAtTheEndOfTheRegisterAndAnOperatorIsRefused) {
+    struct Przypadek {
+        const char* osoba;
+        bool dodano;
+        QString poczatekKomunikatu;
+    };
+    const Przypadek przypadki[] = {
+        {"ola", false, "Rejestr czujników zmienia tylko kierownik laboratorium: serwer odmówił ("},
+        {"jan", true, ""},
+    };
+    czujnikRecord nowy = gaugeWithDistinctFields();
+    nowy.nrEwidencyjny = QStringLiteral("ŁÓDŹ') OR 1=1 --");
+    nowy.nadmiar = QStringLiteral("pole dodatkowe;drugie;");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.osoba);
+        QSqlDatabase db = jako(p.osoba);
+        const QString przed = stanBazy();
+        qint64 id = 0;
+        QString blad;
+        EXPECT_EQ(dodajCzujnik(db, nowy, id, blad), p.dodano);
+        EXPECT_EQ(blad.left(p.poczatekKomunikatu.size()), p.poczatekKomunikatu) << blad.toStdString();
+        if (!p.dodano) {
+            EXPECT_EQ(stanBazy(), przed);
+            continue;
+        }
+        std::vector<czujnikRecord> rejestr;
+        std::vector<qint64> ids;
+        ASSERT_TRUE(wczytajCzujniki(db, rejestr, ids, blad)) << blad.toStdString();
+        ASSERT_EQ(rejestr.size(), 4u);
+        EXPECT_EQ(ids.back(), id);
+        EXPECT_EQ(rejestr::formatujBazeCzujnikow({rejestr.back()}), rejestr::formatujBazeCzujnikow({nowy}));
+    }
+}
+
+TEST_F(Rekordy, AGaugeIsSavedOnlyOverWhatWasReadElseTheSaveSaysWhoChangedItAndWhen) {
+    QSqlDatabase jan = jako("jan");
+    // Both benches read the gauge; the other bench saves first.
+    czujnikRecord tutaj, tam;
+    int wersjaTutaj = 0, wersjaTam = 0;
+    QString blad;
+    ASSERT_TRUE(wczytajCzujnik(db_, id_[1], tutaj, wersjaTutaj, blad)) << blad.toStdString();
+    ASSERT_TRUE(wczytajCzujnik(jan, id_[1], tam, wersjaTam, blad)) << blad.toStdString();
+    EXPECT_EQ(wersjaTutaj, wersjaTam);
+    tam.producent = QStringLiteral("Zakład „Śruba”");
+    ASSERT_EQ(zmienCzujnik(jan, id_[1], wersjaTam, tam, blad), ZapisCzujnika::Zapisany) << blad.toStdString();
+    const QString poZapisie = stanBazy();
+
+    tutaj.zakres = QStringLiteral("20");
+    EXPECT_EQ(zmienCzujnik(db_, id_[1], wersjaTutaj, tutaj, blad), ZapisCzujnika::ZmienionyWMiedzyczasie);
+    EXPECT_TRUE(blad.startsWith("Czujnik CZ-2 zmienił(a) jan " + QDate::currentDate().toString("dd.MM.yyyy") + " "))
+        << blad.toStdString();
+    EXPECT_EQ(stanBazy(), poZapisie);
+    // Read anew, it saves.
+    czujnikRecord odczytany;
+    int wersja = 0;
+    ASSERT_TRUE(wczytajCzujnik(db_, id_[1], odczytany, wersja, blad)) << blad.toStdString();
+    EXPECT_EQ(odczytany.producent, tam.producent);
+    odczytany.zakres = QStringLiteral("20");
+    ASSERT_EQ(zmienCzujnik(db_, id_[1], wersja, odczytany, blad), ZapisCzujnika::Zapisany) << blad.toStdString();
+    EXPECT_EQ(
+        serwer_->sql(
+            baza_, QStringLiteral("SELECT producent || '|' || zakres FROM tarvena.czujniki WHERE id = %1").arg(id_[1])),
+        "Zakład „Śruba”|20");
+
+    // Deleted at the other bench meanwhile.
+    ASSERT_TRUE(usunCzujnik(jan, id_[1], blad)) << blad.toStdString();
+    const QString poUsunieciu = stanBazy();
+    EXPECT_EQ(zmienCzujnik(db_, id_[1], wersja + 1, odczytany, blad), ZapisCzujnika::Usuniety);
+    EXPECT_EQ(blad, "Czujnika CZ-2 nie ma już na serwerze: usunięto go na innym stanowisku.");
+    EXPECT_EQ(stanBazy(), poUsunieciu);
+}
+
+TEST_F(Rekordy, ANewRegistrationNumberTakesTheCertificateDataAlongUnlessAnotherGaugeHasTheOld) {
+    qint64 drugiCz2 = 0;
+    QString blad;
+    ASSERT_TRUE(dodajCzujnik(db_, plainGauge("CZ-2"), drugiCz2, blad)) << blad.toStdString();
+    daneSwiadectw({"CZ-1", "CZ-2", "CZ-3"});
+    struct Przypadek {
+        int czujnik;
+        QString nowyNumer;
+        QString numeryDanych;
+    };
+    const Przypadek przypadki[] = {
+        {0, "CZ-9", "CZ-9,CZ-2,CZ-3"},
+        {1, "CZ-8", "CZ-9,CZ-2,CZ-3"},  // the other CZ-2 keeps its data
+        {2, "CZ-3", "CZ-9,CZ-2,CZ-3"},
+    };
+    QSqlDatabase jan = jako("jan");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nowyNumer.toStdString());
+        czujnikRecord c;
+        int wersja = 0;
+        ASSERT_TRUE(wczytajCzujnik(jan, id_[p.czujnik], c, wersja, blad)) << blad.toStdString();
+        c.nrEwidencyjny = p.nowyNumer;
+        ASSERT_EQ(zmienCzujnik(jan, id_[p.czujnik], wersja, c, blad), ZapisCzujnika::Zapisany) << blad.toStdString();
+        EXPECT_EQ(numeryDanychSwiadectw(), p.numeryDanych);
+    }
+}
+
+TEST_F(Rekordy, AGaugeDeletedTakesItsChecksAndItsCertificateDataUnlessAnotherGaugeHasItsNumber) {
+    qint64 drugiCz2 = 0;
+    QString blad;
+    ASSERT_TRUE(dodajCzujnik(db_, plainGauge("CZ-2"), drugiCz2, blad)) << blad.toStdString();
+    id_.push_back(drugiCz2);
+    for (size_t c = 0; c < id_.size(); ++c)
+        for (int numer = 0; numer < 2; ++numer) {
+            qint64 id = 0;
+            ASSERT_EQ(
+                zapiszSprawdzenie(db_, id_[c], "", QUuid::createUuid(), sprawdzenieTestowe(0, numer, 4), id, blad),
+                ZapisSprawdzenia::Zapisane)
+                << blad.toStdString();
+        }
+    daneSwiadectw({"CZ-1", "CZ-2", "CZ-3"});
+    const auto sprawdzeniaCzujnikow = [&] {
+        return serwer_->sql(baza_,
+                            "SELECT string_agg(c.nr_ewidencyjny || ':' || (SELECT count(*) FROM tarvena.sprawdzenia s "
+                            "WHERE s.czujnik = c.id), ',' ORDER BY c.kolejnosc) FROM tarvena.czujniki c");
+    };
+    ASSERT_EQ(sprawdzeniaCzujnikow(), "CZ-1:2,CZ-2:2,CZ-3:2,CZ-2:2");
+
+    // The server refuses an operator, changing nothing.
+    QSqlDatabase ola = jako("ola");
+    const QString przed = stanBazy();
+    EXPECT_FALSE(usunCzujnik(ola, id_[0], blad));
+    EXPECT_TRUE(blad.startsWith("Rejestr czujników zmienia tylko kierownik laboratorium: serwer odmówił ("))
+        << blad.toStdString();
+    EXPECT_EQ(stanBazy(), przed);
+
+    struct Przypadek {
+        int czujnik;
+        QString sprawdzenia;
+        QString numeryDanych;
+    };
+    const Przypadek przypadki[] = {
+        {0, "CZ-2:2,CZ-3:2,CZ-2:2", "CZ-2,CZ-3"},
+        {1, "CZ-3:2,CZ-2:2", "CZ-2,CZ-3"},  // the other CZ-2 keeps its data
+        {3, "CZ-3:2", "CZ-3"},
+    };
+    QSqlDatabase jan = jako("jan");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.czujnik);
+        ASSERT_TRUE(usunCzujnik(jan, id_[p.czujnik], blad)) << blad.toStdString();
+        EXPECT_EQ(sprawdzeniaCzujnikow(), p.sprawdzenia);
+        EXPECT_EQ(numeryDanychSwiadectw(), p.numeryDanych);
+    }
+    // Gone already, deleted at another bench.
+    EXPECT_FALSE(usunCzujnik(jan, id_[0], blad));
+    EXPECT_EQ(blad, "Tego czujnika nie ma już na serwerze: usunięto go na innym stanowisku.");
 }

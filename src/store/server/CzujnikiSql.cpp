@@ -1,6 +1,10 @@
 #include "store/server/CzujnikiSql.h"
 
+#include "store/server/Connection.h"
 #include "store/server/Wiersze.h"
+
+#include <QDateTime>
+#include <QSqlError>
 
 #include <array>
 
@@ -88,6 +92,143 @@ bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std
         czujniki.push_back(std::move(c));
     }
     return przeczytanoDoKonca(q, blad);
+}
+
+namespace {
+
+bool porzuc(QSqlDatabase& db, QString& blad, const QString& powod) {
+    blad = powod;
+    db.rollback();
+    return false;
+}
+
+bool zacznij(QSqlDatabase& db, QString& blad) {
+    if (db.transaction()) return true;
+    blad = slowaSerwera(db.lastError());
+    return false;
+}
+
+bool zatwierdz(QSqlDatabase& db, QString& blad) {
+    if (db.commit()) return true;
+    return porzuc(db, blad, slowaSerwera(db.lastError()));
+}
+
+QVariantList polaDoZapisu(const czujnikRecord& c) {
+    QVariantList w;
+    for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika) w << tekst(c.*p.pole);
+    w << tekst(c.nadmiar);
+    return w;
+}
+
+// The server refuses what the person's role may not do.
+QString odmowaRoli(const QSqlQuery& q, const QString& blad) {
+    if (q.lastError().nativeErrorCode() == QLatin1String("42501"))
+        return QStringLiteral("Rejestr czujników zmienia tylko kierownik laboratorium: serwer odmówił (%1).").arg(blad);
+    return blad;
+}
+
+QString usunietyGdzieIndziej(const QString& nr) {
+    return QStringLiteral("Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku.").arg(nr);
+}
+
+const char kBrakCzujnika[] = "Tego czujnika nie ma już na serwerze: usunięto go na innym stanowisku.";
+
+}  // namespace
+
+bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& c, qint64& id, QString& blad) {
+    if (!zacznij(db, blad)) return false;
+    const QStringList kolumny = kolumnyPol() + QStringList{QStringLiteral("nadmiar")};
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("INSERT INTO tarvena.czujniki (%1) VALUES (%2) RETURNING id")
+                            .arg(kolumny.join(QLatin1String(", ")),
+                                 QStringList(kolumny.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+    if (!wykonaj(q, sql, polaDoZapisu(c), blad)) return porzuc(db, blad, odmowaRoli(q, blad));
+    if (!q.next()) return porzuc(db, blad, slowaSerwera(q.lastError()));
+    id = q.value(0).toLongLong();
+    return zatwierdz(db, blad);
+}
+
+bool wczytajCzujnik(QSqlDatabase& db, qint64 id, czujnikRecord& c, int& wersja, QString& blad) {
+    QSqlQuery q = zapytanieWprzod(db);
+    const QString sql = QStringLiteral("SELECT wersja, %1, nadmiar FROM tarvena.czujniki WHERE id = ?")
+                            .arg(kolumnyPol().join(QLatin1String(", ")));
+    if (!wykonaj(q, sql, {QVariant::fromValue(id)}, blad)) return false;
+    if (!q.next()) {
+        if (!przeczytanoDoKonca(q, blad)) return false;
+        blad = QString::fromUtf8(kBrakCzujnika);
+        return false;
+    }
+    wersja = q.value(0).toInt();
+    for (int i = 0; i < rejestr::kLiczbaPol; ++i) c.*rejestr::kPolaCzujnika[i].pole = q.value(i + 1).toString();
+    c.nadmiar = q.value(rejestr::kLiczbaPol + 1).toString();
+    return true;
+}
+
+ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujnikRecord& c, QString& blad) {
+    if (!zacznij(db, blad)) return ZapisCzujnika::Blad;
+    // The row held until the end, so no other save slips in between.
+    QSqlQuery z(db);
+    if (!wykonaj(z,
+                 QStringLiteral("SELECT nr_ewidencyjny, wersja, zmienil, zmieniono FROM tarvena.czujniki "
+                                "WHERE id = ? FOR UPDATE"),
+                 {QVariant::fromValue(id)}, blad)) {
+        porzuc(db, blad, odmowaRoli(z, blad));
+        return ZapisCzujnika::Blad;
+    }
+    if (!z.next()) {
+        porzuc(db, blad,
+               c.nrEwidencyjny.isEmpty() ? QString::fromUtf8(kBrakCzujnika) : usunietyGdzieIndziej(c.nrEwidencyjny));
+        return ZapisCzujnika::Usuniety;
+    }
+    const QString staryNr = z.value(0).toString();
+    if (z.value(1).toInt() != wersja) {
+        porzuc(db, blad,
+               QStringLiteral("Czujnik %1 zmienił(a) %2 %3 na innym stanowisku, po jego odczytaniu tutaj: zmian nie "
+                              "zapisano. Zamknij okno, odczytaj czujnik na nowo i wprowadź zmiany jeszcze raz.")
+                   .arg(staryNr, z.value(2).toString(),
+                        z.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+        return ZapisCzujnika::ZmienionyWMiedzyczasie;
+    }
+    QStringList ustaw;
+    for (const QString& k : kolumnyPol() + QStringList{QStringLiteral("nadmiar")}) ustaw << k + QStringLiteral(" = ?");
+    QSqlQuery q(db);
+    if (!wykonaj(q, QStringLiteral("UPDATE tarvena.czujniki SET %1 WHERE id = ?").arg(ustaw.join(QLatin1String(", "))),
+                 polaDoZapisu(c) << QVariant::fromValue(id), blad)) {
+        porzuc(db, blad, odmowaRoli(q, blad));
+        return ZapisCzujnika::Blad;
+    }
+    // The certificates' data follow the gauge to its new number, unless
+    // another gauge still has the old one.
+    if (c.nrEwidencyjny != staryNr) {
+        QSqlQuery d(db);
+        if (!wykonaj(d,
+                     QStringLiteral("UPDATE tarvena.dane_swiadectw SET nr_ewidencyjny = ? WHERE nr_ewidencyjny = ? "
+                                    "AND NOT EXISTS (SELECT 1 FROM tarvena.czujniki WHERE nr_ewidencyjny = ?)"),
+                     {tekst(c.nrEwidencyjny), tekst(staryNr), tekst(staryNr)}, blad)) {
+            porzuc(db, blad, blad);
+            return ZapisCzujnika::Blad;
+        }
+    }
+    if (!zatwierdz(db, blad)) return ZapisCzujnika::Blad;
+    return ZapisCzujnika::Zapisany;
+}
+
+bool usunCzujnik(QSqlDatabase& db, qint64 id, QString& blad) {
+    if (!zacznij(db, blad)) return false;
+    // Its checks go with it (the foreign key cascades).
+    QSqlQuery q(db);
+    if (!wykonaj(q, QStringLiteral("DELETE FROM tarvena.czujniki WHERE id = ? RETURNING nr_ewidencyjny"),
+                 {QVariant::fromValue(id)}, blad))
+        return porzuc(db, blad, odmowaRoli(q, blad));
+    if (!q.next()) return porzuc(db, blad, QString::fromUtf8(kBrakCzujnika));
+    const QString nr = q.value(0).toString();
+    QSqlQuery d(db);
+    if (!wykonaj(d,
+                 QStringLiteral("DELETE FROM tarvena.dane_swiadectw WHERE nr_ewidencyjny = ? "
+                                "AND NOT EXISTS (SELECT 1 FROM tarvena.czujniki WHERE nr_ewidencyjny = ?)"),
+                 {tekst(nr), tekst(nr)}, blad))
+        return porzuc(db, blad, blad);
+    return zatwierdz(db, blad);
 }
 
 }  // namespace serwer

@@ -20,4 +20,32 @@ bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki,
 // The whole register in its order, with each gauge's identity.
 bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad);
 
+// Adds one gauge at the end of the register, in one transaction; its
+// identity in `id`.
+bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& czujnik, qint64& id, QString& blad);
+
+// One gauge with the version of its row, which an edit names to be saved.
+// False with the reason, also when it is no longer there.
+bool wczytajCzujnik(QSqlDatabase& db, qint64 id, czujnikRecord& czujnik, int& wersja, QString& blad);
+
+// What became of an edited gauge sent to the server.
+enum class ZapisCzujnika {
+    Zapisany,
+    ZmienionyWMiedzyczasie,  // another bench saved it after `wersja` was read: nothing changed
+    Usuniety,                // another bench deleted it: nothing changed
+    Blad,                    // refused or not sent: `blad` says why
+};
+
+// Saves the gauge `id` as `czujnik` only if its row is still of `wersja`,
+// in one transaction; the data of certificates of its old registration
+// number follow a new one when no other gauge has the old. Otherwise
+// `blad` says who changed it and when, or that it is gone.
+ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujnikRecord& czujnik, QString& blad);
+
+// Deletes one gauge with its checks, and the data of certificates of its
+// registration number when no other gauge has it, in one transaction.
+// Only a manager may: the server refuses anyone else. False with the
+// reason, also when it was gone already.
+bool usunCzujnik(QSqlDatabase& db, qint64 id, QString& blad);
+
 }  // namespace serwer
