@@ -288,7 +288,9 @@ TEST_F(Przeniesienie, TheToolSaysWhatItMovedAndExitsWithZeroOnlyOnSuccess) {
     serwer_->sql(baza_, "DROP SCHEMA tarvena CASCADE");
     WynikNarzedzia w = narzedzie({"init"});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
-    EXPECT_TRUE(w.wyjscie.startsWith("Utworzono schemat programu Tarvena w wersji 1 w bazie tarvena_admin@" + baza_))
+    EXPECT_TRUE(w.wyjscie.startsWith(
+        QStringLiteral("Utworzono schemat programu Tarvena w wersji %1 w bazie tarvena_admin@").arg(kWersjaSchematu) +
+        baza_))
         << w.wyjscie.toStdString();
     w = narzedzie({"import", TARVENA_EXAMPLES});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();

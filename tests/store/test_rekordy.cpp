@@ -1,7 +1,8 @@
 // The single records the program's commands write and read on the lab
 // server: a check stored once whatever the retries, listed, loaded and
 // deleted (by a manager only); a gauge added, saved only over what was read
-// and deleted with what goes with it.
+// and deleted with what goes with it; every change told to the benches
+// listening.
 
 #include "FolderyTestowe.h"
 #include "SerwerTestowy.h"
@@ -9,7 +10,11 @@
 #include "store/server/DaneSwiadectwSql.h"
 #include "store/server/SprawdzeniaSql.h"
 
+#include <QSqlDriver>
+#include <QTest>
 #include <QUuid>
+
+#include <set>
 
 using namespace serwer;
 
@@ -357,4 +362,95 @@ TEST_F(Rekordy, AGaugeDeletedTakesItsChecksAndItsCertificateDataUnlessAnotherGau
     // Gone already, deleted at another bench.
     EXPECT_FALSE(usunCzujnik(jan, id_[0], blad));
     EXPECT_EQ(blad, "Tego czujnika nie ma już na serwerze: usunięto go na innym stanowisku.");
+}
+
+namespace {
+
+// A bench listening on the program's channel, collecting what it is told.
+class Sluchacz {
+public:
+    explicit Sluchacz(QSqlDatabase db) : db_(db) {
+        EXPECT_TRUE(db_.driver()->subscribeToNotification(QStringLiteral("tarvena")));
+        QObject::connect(db_.driver(), &QSqlDriver::notification,
+                         [this](const QString& kanal, QSqlDriver::NotificationSource, const QVariant& tresc) {
+                             if (kanal == QLatin1String("tarvena")) uslyszane_.insert(tresc.toString());
+                         });
+    }
+    ~Sluchacz() { db_.driver()->unsubscribeFromNotification(QStringLiteral("tarvena")); }
+    // What came until `oczekiwane` came, or 10 seconds passed.
+    std::set<QString> czekaj(const std::set<QString>& oczekiwane) {
+        static_cast<void>(QTest::qWaitFor([&] { return uslyszane_ == oczekiwane; }, 10000));
+        return std::exchange(uslyszane_, {});
+    }
+    // What came within a moment.
+    std::set<QString> chwila() {
+        QTest::qWait(300);
+        return std::exchange(uslyszane_, {});
+    }
+
+private:
+    QSqlDatabase db_;
+    std::set<QString> uslyszane_;
+};
+
+}  // namespace
+
+TEST_F(Rekordy, EveryChangeIsToldToTheBenchesListeningOnceCommitted) {
+    Sluchacz sluchacz(jako("ola"));
+    QString blad;
+    const QString d = QString::number(id_[0]);
+    qint64 idSprawdzenia = 0;
+    ASSERT_EQ(zapiszSprawdzenie(db_, id_[0], "", QUuid::createUuid(), sprawdzenieTestowe(0, 1, 4), idSprawdzenia, blad),
+              ZapisSprawdzenia::Zapisane)
+        << blad.toStdString();
+    const QString s = QString::number(idSprawdzenia);
+    EXPECT_EQ(sluchacz.czekaj({"sprawdzenia INSERT " + s}), std::set<QString>{"sprawdzenia INSERT " + s});
+    daneSwiadectw({"CZ-1"});
+    const QString ds = serwer_->sql(baza_, "SELECT id FROM tarvena.dane_swiadectw");
+    EXPECT_EQ(sluchacz.czekaj({"dane_swiadectw INSERT " + ds}), std::set<QString>{"dane_swiadectw INSERT " + ds});
+
+    struct Przypadek {
+        QString sql;
+        std::set<QString> powiadomienia;
+    };
+    const Przypadek przypadki[] = {
+        {"UPDATE tarvena.czujniki SET producent = 'Inny' WHERE id = " + d, {"czujniki UPDATE " + d}},
+        {"INSERT INTO tarvena.teksty_swiadectwa (pole, tekst) VALUES ('Memo1', 'x')",
+         {"teksty_swiadectwa INSERT Memo1"}},
+        {"INSERT INTO tarvena.budzet (u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur, "
+         "roznica_wspolczynnikow, regula) VALUES ('1', '2', '0,2', '0,5', '1', '1')",
+         {"budzet INSERT"}},
+        {"INSERT INTO tarvena.naglowek_raportu (tekst) VALUES ('Lab')", {"naglowek_raportu INSERT"}},
+        {"UPDATE tarvena.naglowek_raportu SET tekst = 'Inne'", {"naglowek_raportu UPDATE"}},
+        // A gauge deleted takes its check, each told.
+        {"DELETE FROM tarvena.czujniki WHERE id = " + d, {"czujniki DELETE " + d, "sprawdzenia DELETE " + s}},
+        {"DELETE FROM tarvena.dane_swiadectw", {"dane_swiadectw DELETE " + ds}},
+        // A change of many rows is told once: read the table anew.
+        {"INSERT INTO tarvena.sprawdzenia (czujnik, nr_dokumentu, data, sprawdzajacy, odchylki, nacisk_max, "
+         "rozrzut_nacisku, histereza_nacisku, zmiana_wskazan, rozrzut_wskazan, histereza, blad_pelny_zakres, "
+         "blad_2_obr, blad_1_obr, blad_05_obr, blad_01_obr) SELECT " +
+             QString::number(id_[1]) +
+             ", 'KC/' || n, '01.01.2027', 'Ola', '{1}', '-', '-', '-', '-', '-', 0, 0, 0, 0, 0, 0 FROM "
+             "generate_series(1, 101) n",
+         {"sprawdzenia INSERT *"}},
+        // What is taken back is never told.
+        {"BEGIN; DELETE FROM tarvena.czujniki; ROLLBACK", {}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.sql.toStdString());
+        serwer_->sql(baza_, p.sql);
+        EXPECT_EQ(sluchacz.czekaj(p.powiadomienia), p.powiadomienia);
+        EXPECT_TRUE(sluchacz.chwila().empty());
+    }
+}
+
+TEST_F(Rekordy, AChangeIsToldOnlyWhenItsTransactionCommits) {
+    Sluchacz sluchacz(jako("ola"));
+    ASSERT_TRUE(db_.transaction());
+    QSqlQuery q(db_);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE tarvena.czujniki SET producent = 'Inny' WHERE id = %1").arg(id_[2])));
+    EXPECT_TRUE(sluchacz.chwila().empty());
+    ASSERT_TRUE(db_.commit());
+    const std::set<QString> oczekiwane{"czujniki UPDATE " + QString::number(id_[2])};
+    EXPECT_EQ(sluchacz.czekaj(oczekiwane), oczekiwane);
 }

@@ -5,7 +5,9 @@
 #include "SerwerTestowy.h"
 #include "store/server/Przeniesienie.h"
 
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace serwer;
 
@@ -115,4 +117,38 @@ TEST_F(NaSerwerze, InitSetsTheGrantsAnewWhateverWasGrantedMeanwhile) {
               "f");
     EXPECT_EQ(serwer_->sql(baza_, "SELECT has_table_privilege('tarvena_kierownik', 'tarvena.sprawdzenia', 'DELETE')"),
               "t");
+}
+
+TEST_F(NaSerwerze, AVersion1DatabaseIsUpgradedAtStartKeepingItsDataAndThenTellsItsChanges) {
+    WynikInit w;
+    QString blad;
+    ASSERT_TRUE(przygotujSchematWWersji(db_, 1, w, blad)) << blad.toStdString();
+    serwer_->sql(baza_, "INSERT INTO tarvena.naglowek_raportu (tekst) VALUES ('Lab „Śruba”')");
+    ASSERT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), "1");
+    const auto wyzwalacze = [&] {
+        return serwer_->sql(baza_,
+                            "SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'powiadom%' AND tgrelid::regclass::text "
+                            "LIKE 'tarvena.%'");
+    };
+    ASSERT_EQ(wyzwalacze(), "0");
+
+    // What a command does first at start.
+    ASSERT_TRUE(uzgodnijSchemat(db_, blad)) << blad.toStdString();
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), "2");
+    EXPECT_EQ(wyzwalacze(), "18");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT tekst FROM tarvena.naglowek_raportu"), "Lab „Śruba”");
+
+    QSqlDatabase sluchacz;
+    ASSERT_TRUE(polacz(serwer_->ustawienia(baza_), nazwa() + "-sluchacz", sluchacz, blad)) << blad.toStdString();
+    QStringList uslyszane;
+    ASSERT_TRUE(sluchacz.driver()->subscribeToNotification("tarvena"));
+    QObject::connect(
+        sluchacz.driver(), &QSqlDriver::notification,
+        [&](const QString&, QSqlDriver::NotificationSource, const QVariant& tresc) { uslyszane << tresc.toString(); });
+    serwer_->sql(baza_, "UPDATE tarvena.naglowek_raportu SET tekst = 'Inny'");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !uslyszane.isEmpty(); }, 10000));
+    EXPECT_EQ(uslyszane, QStringList{"naglowek_raportu UPDATE"});
+    sluchacz.close();
+    sluchacz = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nazwa() + "-sluchacz");
 }

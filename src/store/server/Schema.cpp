@@ -140,6 +140,50 @@ const char* const kWersja1[] = {
     " linia text NOT NULL CHECK (linia !~ E'[\\r\\n]'))",
 };
 
+// Version 2: every change of the register, the checks, the texts, the
+// budget, the data of certificates and the header is told, once committed,
+// to every bench listening on the channel "tarvena": "TABLE OPERATION KEY",
+// the key being the row's identity (a certificate text's field name; none
+// for the one-row tables), or "*" for a statement of more than 100 rows,
+// after which a bench reads the table anew.
+#define TARVENA_POWIADOMIENIA(tabela)                                                            \
+    "CREATE TRIGGER powiadom_o_wstawieniu AFTER INSERT ON tarvena." tabela                       \
+    " REFERENCING NEW TABLE AS nowe FOR EACH STATEMENT EXECUTE FUNCTION tarvena.powiadom()",     \
+        "CREATE TRIGGER powiadom_o_zmianie AFTER UPDATE ON tarvena." tabela                      \
+        " REFERENCING NEW TABLE AS nowe FOR EACH STATEMENT EXECUTE FUNCTION tarvena.powiadom()", \
+        "CREATE TRIGGER powiadom_o_usunieciu AFTER DELETE ON tarvena." tabela                    \
+        " REFERENCING OLD TABLE AS stare FOR EACH STATEMENT EXECUTE FUNCTION tarvena.powiadom()"
+const char* const kWersja2[] = {
+    "CREATE FUNCTION tarvena.powiadom() RETURNS trigger LANGUAGE plpgsql"
+    " SET search_path = pg_catalog, pg_temp AS $$"
+    " DECLARE"
+    "  wiersze jsonb[];"
+    "  w jsonb;"
+    " BEGIN"
+    "  IF TG_OP = 'DELETE' THEN"
+    "   SELECT array_agg(to_jsonb(r)) INTO wiersze FROM (SELECT * FROM stare LIMIT 101) r;"
+    "  ELSE"
+    "   SELECT array_agg(to_jsonb(r)) INTO wiersze FROM (SELECT * FROM nowe LIMIT 101) r;"
+    "  END IF;"
+    "  IF wiersze IS NULL THEN RETURN NULL; END IF;"
+    "  IF cardinality(wiersze) > 100 THEN"
+    "   PERFORM pg_notify('tarvena', concat_ws(' ', TG_TABLE_NAME, TG_OP, '*'));"
+    "   RETURN NULL;"
+    "  END IF;"
+    "  FOREACH w IN ARRAY wiersze LOOP"
+    "   PERFORM pg_notify('tarvena', concat_ws(' ', TG_TABLE_NAME, TG_OP, coalesce(w->>'id', w->>'pole')));"
+    "  END LOOP;"
+    "  RETURN NULL;"
+    " END $$",
+    TARVENA_POWIADOMIENIA("czujniki"),
+    TARVENA_POWIADOMIENIA("sprawdzenia"),
+    TARVENA_POWIADOMIENIA("teksty_swiadectwa"),
+    TARVENA_POWIADOMIENIA("budzet"),
+    TARVENA_POWIADOMIENIA("dane_swiadectw"),
+    TARVENA_POWIADOMIENIA("naglowek_raportu"),
+};
+#undef TARVENA_POWIADOMIENIA
+
 struct Krok {
     int doWersji;
     const char* const* polecenia;
@@ -149,6 +193,7 @@ struct Krok {
 // step here and never changes an earlier one.
 const Krok kKroki[] = {
     {1, kWersja1, std::size(kWersja1)},
+    {2, kWersja2, std::size(kWersja2)},
 };
 static_assert(std::size(kKroki) == kWersjaSchematu);
 
@@ -228,11 +273,10 @@ bool rolaIstnieje(QSqlDatabase& db, const char* rola, bool& jest, QString& blad)
     return true;
 }
 
-// Takes the schema up to this program's version, within the caller's
-// transaction.
-bool uaktualnij(QSqlDatabase& db, int& wersja, QString& blad) {
+// Takes the schema up to `doWersji`, within the caller's transaction.
+bool uaktualnij(QSqlDatabase& db, int& wersja, int doWersji, QString& blad) {
     for (const Krok& krok : kKroki) {
-        if (krok.doWersji <= wersja) continue;
+        if (krok.doWersji <= wersja || krok.doWersji > doWersji) continue;
         for (size_t i = 0; i < krok.liczba; ++i)
             if (!wykonaj(db, QString::fromUtf8(krok.polecenia[i]), blad)) {
                 blad = QStringLiteral("Nie można uaktualnić schematu bazy do wersji %1 (%2).")
@@ -281,6 +325,10 @@ bool czytajWersjeSchematu(QSqlDatabase& db, int& wersja, QString& blad) {
 }
 
 bool przygotujSchemat(QSqlDatabase& db, WynikInit& wynik, QString& blad) {
+    return przygotujSchematWWersji(db, kWersjaSchematu, wynik, blad);
+}
+
+bool przygotujSchematWWersji(QSqlDatabase& db, int doWersji, WynikInit& wynik, QString& blad) {
     QString kodowanie;
     if (!kodowanieUtf8(db, kodowanie, blad)) {
         blad = QStringLiteral("Nie można odczytać kodowania bazy (%1).").arg(blad);
@@ -335,7 +383,7 @@ bool przygotujSchemat(QSqlDatabase& db, WynikInit& wynik, QString& blad) {
                               .arg(QLatin1String(rola), powod));
         wynik.utworzoneRole << QLatin1String(rola);
     }
-    if (!uaktualnij(db, wersja, powod)) return porzuc(powod);
+    if (!uaktualnij(db, wersja, doWersji, powod)) return porzuc(powod);
     for (const char* polecenie : kUprawnienia)
         if (!wykonaj(db, QString::fromUtf8(polecenie), powod))
             return porzuc(QStringLiteral("Nie można nadać uprawnień rolom programu (%1).").arg(powod));

@@ -13,6 +13,10 @@
 //                      certificate texts, the uncertainty budget and the
 //                      report header, and deletes gauges and checks.
 // The schema and its tables belong to the role that ran init.
+//
+// Every committed change of the data is told to the benches listening on
+// the channel "tarvena" (the notices are described in Schema.cpp), so each
+// shows the others' work without a restart.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,7 +26,7 @@ namespace serwer {
 
 inline constexpr char kSchemat[] = "tarvena";
 // The version this program writes; the steps to it are in Schema.cpp.
-inline constexpr int kWersjaSchematu = 1;
+inline constexpr int kWersjaSchematu = 2;
 inline constexpr char kRolaOperatora[] = "tarvena_operator";
 inline constexpr char kRolaKierownika[] = "tarvena_kierownik";
 
@@ -43,6 +47,9 @@ struct WynikInit {
 // than this program. All or nothing: false with the reason, and the
 // database as it was.
 bool przygotujSchemat(QSqlDatabase& db, WynikInit& wynik, QString& blad);
+// The same, up to an earlier version only: what an older program's init
+// made, for trying the upgrade from it.
+bool przygotujSchematWWersji(QSqlDatabase& db, int doWersji, WynikInit& wynik, QString& blad);
 
 // Before a command works on the data: the schema must be there and of this
 // program's version; an older one is upgraded first (which only its owner
