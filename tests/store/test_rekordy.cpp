@@ -454,3 +454,45 @@ TEST_F(Rekordy, AChangeIsToldOnlyWhenItsTransactionCommits) {
     const std::set<QString> oczekiwane{"czujniki UPDATE " + QString::number(id_[2])};
     EXPECT_EQ(sluchacz.czekaj(oczekiwane), oczekiwane);
 }
+
+TEST_F(Rekordy, ACheckDeletedTakesItsCertificateDataUnlessTheyMayBeAnothersCheck) {
+    qint64 drugiCz3 = 0;
+    QString blad;
+    ASSERT_TRUE(dodajCzujnik(db_, plainGauge("CZ-3"), drugiCz3, blad)) << blad.toStdString();
+    daneSwiadectw({"CZ-1", "CZ-2", "CZ-3"});
+    // A check of the gauge, of the key of those data or of another document.
+    const auto zapisz = [&](int czujnik, const QString& nrDokumentu) {
+        sprawdzenieRecord s = sprawdzenieTestowe(0, 1, 4);
+        s.nrDokumentu = nrDokumentu;
+        s.data = QStringLiteral("01.02.2026");
+        s.sprawdzajacy = QStringLiteral("Anna");
+        qint64 id = 0;
+        EXPECT_EQ(zapiszSprawdzenie(db_, id_[czujnik], "", QUuid::createUuid(), s, id, blad),
+                  ZapisSprawdzenia::Zapisane)
+            << blad.toStdString();
+        return id;
+    };
+    struct Przypadek {
+        qint64 sprawdzenie;
+        QString numeryDanych;
+    };
+    const qint64 innegoDokumentu = zapisz(0, "KC/2");
+    const qint64 pierwszego = zapisz(0, "KC/1");
+    const qint64 drugiego = zapisz(1, "KC/1");
+    const qint64 drugiegoPowtorzone = zapisz(1, "KC/1");
+    const qint64 trzeciego = zapisz(2, "KC/1");
+    const Przypadek przypadki[] = {
+        {innegoDokumentu, "CZ-1,CZ-2,CZ-3"},
+        {drugiego, "CZ-1,CZ-2,CZ-3"},  // another check of CZ-2 has the same key
+        {drugiegoPowtorzone, "CZ-1,CZ-3"},
+        {trzeciego, "CZ-1,CZ-3"},  // another gauge is CZ-3
+        {pierwszego, "CZ-3"},
+    };
+    QSqlDatabase jan = jako("jan");
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.sprawdzenie);
+        ASSERT_TRUE(usunSprawdzenie(jan, p.sprawdzenie, blad)) << blad.toStdString();
+        EXPECT_EQ(numeryDanychSwiadectw(), p.numeryDanych);
+    }
+    EXPECT_EQ(liczba("sprawdzenia"), 0);
+}

@@ -258,13 +258,31 @@ bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecor
 bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
     if (!zacznij(db, blad)) return false;
     QSqlQuery q(db);
-    if (!wykonaj(q, QStringLiteral("DELETE FROM tarvena.sprawdzenia WHERE id = ?"),
+    if (!wykonaj(q,
+                 QStringLiteral("DELETE FROM tarvena.sprawdzenia WHERE id = ? "
+                                "RETURNING czujnik, nr_dokumentu, data, sprawdzajacy"),
                  {QVariant::fromValue(idSprawdzenia)}, blad)) {
         if (q.lastError().nativeErrorCode() == QLatin1String("42501"))
             blad = QStringLiteral("Sprawdzenia usuwa tylko kierownik laboratorium: serwer odmówił (%1).").arg(blad);
         return porzuc(db, blad, blad);
     }
-    if (q.numRowsAffected() != 1) return porzuc(db, blad, QString::fromUtf8(kBrakSprawdzenia));
+    if (!q.next()) return porzuc(db, blad, QString::fromUtf8(kBrakSprawdzenia));
+    const QVariant czujnik = q.value(0);
+    const QVariantList klucz{q.value(1), q.value(2), q.value(3)};
+    // The data of its certificate leave with it, as in the data folder,
+    // unless they may be another's: a check of the same gauge with the same
+    // document number, date and checker, or a gauge of the same number.
+    QSqlQuery d(db);
+    if (!wykonaj(d,
+                 QStringLiteral("DELETE FROM tarvena.dane_swiadectw d USING tarvena.czujniki c "
+                                "WHERE c.id = ? AND d.nr_ewidencyjny = c.nr_ewidencyjny "
+                                "AND (d.nr_dokumentu, d.data, d.sprawdzajacy) = (?, ?, ?) "
+                                "AND NOT EXISTS (SELECT 1 FROM tarvena.czujniki i "
+                                "WHERE i.nr_ewidencyjny = c.nr_ewidencyjny AND i.id <> c.id) "
+                                "AND NOT EXISTS (SELECT 1 FROM tarvena.sprawdzenia s WHERE s.czujnik = c.id "
+                                "AND (s.nr_dokumentu, s.data, s.sprawdzajacy) = (?, ?, ?))"),
+                 QVariantList{czujnik} + klucz + klucz, blad))
+        return porzuc(db, blad, blad);
     return zatwierdz(db, blad);
 }
 

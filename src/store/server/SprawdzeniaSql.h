@@ -76,8 +76,11 @@ bool listaSprawdzen(QSqlDatabase& db, qint64 idCzujnika, std::vector<Sprawdzenie
 bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecord& sprawdzenie, qint64& idCzujnika,
                         QString& blad);
 
-// Deletes one check, which only a manager may: the server refuses anyone
-// else. False with the reason, also when it was gone already.
+// Deletes one check, with the data of its certificate unless they may be
+// another check's (same gauge, document number, date and checker) or
+// another gauge's of the same registration number, in one transaction.
+// Only a manager may: the server refuses anyone else. False with the
+// reason, also when it was gone already.
 bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad);
 
 }  // namespace serwer
