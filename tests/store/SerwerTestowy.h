@@ -45,6 +45,22 @@ protected:
         ASSERT_TRUE(serwer::przygotujSchemat(db_, w, blad)) << blad.toStdString();
     }
 
+    // The persons "ola", an operator, and "jan", a manager, as the README
+    // makes them; roles are the cluster's, made once.
+    void zrobOsoby() {
+        for (const auto& [osoba, rola] :
+             {std::pair{"ola", serwer::kRolaOperatora}, std::pair{"jan", serwer::kRolaKierownika}}) {
+            if (serwer_->sql(baza_, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(osoba)) ==
+                "1")
+                continue;
+            QString wyj;
+            ASSERT_EQ(
+                serwer_->klient("createuser", {"--login", QStringLiteral("--role=%1").arg(rola), osoba}, baza_, &wyj),
+                0)
+                << wyj.toStdString();
+        }
+    }
+
     // A fresh database with the schema, connected in place of the old one.
     void nowaBazaZeSchematem() {
         TearDown();

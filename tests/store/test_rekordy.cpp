@@ -26,17 +26,8 @@ protected:
         NaSerwerze::SetUp();
         if (HasFailure()) return;
         zrobSchemat();
-        // Persons as the README makes them; roles are the cluster's, made once.
-        for (const auto& [osoba, rola] : {std::pair{"ola", kRolaOperatora}, std::pair{"jan", kRolaKierownika}}) {
-            if (serwer_->sql(baza_, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(osoba)) ==
-                "1")
-                continue;
-            QString wyj;
-            ASSERT_EQ(
-                serwer_->klient("createuser", {"--login", QStringLiteral("--role=%1").arg(rola), osoba}, baza_, &wyj),
-                0)
-                << wyj.toStdString();
-        }
+        zrobOsoby();
+        if (HasFailure()) return;
         QString blad;
         ASSERT_TRUE(db_.transaction());
         ASSERT_TRUE(wstawCzujniki(db_, {plainGauge("CZ-1"), plainGauge("CZ-2"), plainGauge("CZ-3")}, id_, blad))

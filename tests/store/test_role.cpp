@@ -18,17 +18,8 @@ protected:
         NaSerwerze::SetUp();
         if (HasFailure()) return;
         zrobSchemat();
-        // Persons as the README makes them; roles are the cluster's, made once.
-        for (const auto& [osoba, rola] : {std::pair{"ola", kRolaOperatora}, std::pair{"jan", kRolaKierownika}}) {
-            if (serwer_->sql(baza_, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = '%1'").arg(osoba)) ==
-                "1")
-                continue;
-            QString wyj;
-            ASSERT_EQ(
-                serwer_->klient("createuser", {"--login", QStringLiteral("--role=%1").arg(rola), osoba}, baza_, &wyj),
-                0)
-                << wyj.toStdString();
-        }
+        zrobOsoby();
+        if (HasFailure()) return;
         pelnyFolder(folder_.path());
         WynikPrzeniesienia w;
         QString blad;

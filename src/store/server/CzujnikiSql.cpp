@@ -96,23 +96,6 @@ bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std
 
 namespace {
 
-bool porzuc(QSqlDatabase& db, QString& blad, const QString& powod) {
-    blad = powod;
-    db.rollback();
-    return false;
-}
-
-bool zacznij(QSqlDatabase& db, QString& blad) {
-    if (db.transaction()) return true;
-    blad = slowaSerwera(db.lastError());
-    return false;
-}
-
-bool zatwierdz(QSqlDatabase& db, QString& blad) {
-    if (db.commit()) return true;
-    return porzuc(db, blad, slowaSerwera(db.lastError()));
-}
-
 QVariantList polaDoZapisu(const czujnikRecord& c) {
     QVariantList w;
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika) w << tekst(c.*p.pole);
@@ -136,16 +119,16 @@ const char kBrakCzujnika[] = "Tego czujnika nie ma już na serwerze: usunięto g
 }  // namespace
 
 bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& c, qint64& id, QString& blad) {
-    if (!zacznij(db, blad)) return false;
+    if (!zacznijPolecenie(db, blad)) return false;
     const QStringList kolumny = kolumnyPol() + QStringList{QStringLiteral("nadmiar")};
     QSqlQuery q(db);
     const QString sql = QStringLiteral("INSERT INTO tarvena.czujniki (%1) VALUES (%2) RETURNING id")
                             .arg(kolumny.join(QLatin1String(", ")),
                                  QStringList(kolumny.size(), QStringLiteral("?")).join(QLatin1String(", ")));
-    if (!wykonaj(q, sql, polaDoZapisu(c), blad)) return porzuc(db, blad, odmowaRoli(q, blad));
-    if (!q.next()) return porzuc(db, blad, slowaSerwera(q.lastError()));
+    if (!wykonaj(q, sql, polaDoZapisu(c), blad)) return porzucPolecenie(db, blad, odmowaRoli(q, blad));
+    if (!q.next()) return porzucPolecenie(db, blad, slowaSerwera(q.lastError()));
     id = q.value(0).toLongLong();
-    return zatwierdz(db, blad);
+    return zatwierdzPolecenie(db, blad);
 }
 
 bool wczytajCzujnik(QSqlDatabase& db, qint64 id, czujnikRecord& c, int& wersja, QString& blad) {
@@ -165,28 +148,30 @@ bool wczytajCzujnik(QSqlDatabase& db, qint64 id, czujnikRecord& c, int& wersja, 
 }
 
 ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujnikRecord& c, QString& blad) {
-    if (!zacznij(db, blad)) return ZapisCzujnika::Blad;
+    if (!zacznijPolecenie(db, blad)) return ZapisCzujnika::Blad;
     // The row held until the end, so no other save slips in between.
     QSqlQuery z(db);
     if (!wykonaj(z,
                  QStringLiteral("SELECT nr_ewidencyjny, wersja, zmienil, zmieniono FROM tarvena.czujniki "
                                 "WHERE id = ? FOR UPDATE"),
                  {QVariant::fromValue(id)}, blad)) {
-        porzuc(db, blad, odmowaRoli(z, blad));
+        porzucPolecenie(db, blad, odmowaRoli(z, blad));
         return ZapisCzujnika::Blad;
     }
     if (!z.next()) {
-        porzuc(db, blad,
-               c.nrEwidencyjny.isEmpty() ? QString::fromUtf8(kBrakCzujnika) : usunietyGdzieIndziej(c.nrEwidencyjny));
+        porzucPolecenie(
+            db, blad,
+            c.nrEwidencyjny.isEmpty() ? QString::fromUtf8(kBrakCzujnika) : usunietyGdzieIndziej(c.nrEwidencyjny));
         return ZapisCzujnika::Usuniety;
     }
     const QString staryNr = z.value(0).toString();
     if (z.value(1).toInt() != wersja) {
-        porzuc(db, blad,
-               QStringLiteral("Czujnik %1 zmienił(a) %2 %3 na innym stanowisku, po jego odczytaniu tutaj: zmian nie "
-                              "zapisano. Zamknij okno, odczytaj czujnik na nowo i wprowadź zmiany jeszcze raz.")
-                   .arg(staryNr, z.value(2).toString(),
-                        z.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
+        porzucPolecenie(
+            db, blad,
+            QStringLiteral("Czujnik %1 zmienił(a) %2 %3 na innym stanowisku, po jego odczytaniu tutaj: zmian nie "
+                           "zapisano. Zamknij okno, odczytaj czujnik na nowo i wprowadź zmiany jeszcze raz.")
+                .arg(staryNr, z.value(2).toString(),
+                     z.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
         return ZapisCzujnika::ZmienionyWMiedzyczasie;
     }
     QStringList ustaw;
@@ -194,7 +179,7 @@ ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujni
     QSqlQuery q(db);
     if (!wykonaj(q, QStringLiteral("UPDATE tarvena.czujniki SET %1 WHERE id = ?").arg(ustaw.join(QLatin1String(", "))),
                  polaDoZapisu(c) << QVariant::fromValue(id), blad)) {
-        porzuc(db, blad, odmowaRoli(q, blad));
+        porzucPolecenie(db, blad, odmowaRoli(q, blad));
         return ZapisCzujnika::Blad;
     }
     // The certificates' data follow the gauge to its new number, unless
@@ -205,30 +190,30 @@ ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujni
                      QStringLiteral("UPDATE tarvena.dane_swiadectw SET nr_ewidencyjny = ? WHERE nr_ewidencyjny = ? "
                                     "AND NOT EXISTS (SELECT 1 FROM tarvena.czujniki WHERE nr_ewidencyjny = ?)"),
                      {tekst(c.nrEwidencyjny), tekst(staryNr), tekst(staryNr)}, blad)) {
-            porzuc(db, blad, blad);
+            porzucPolecenie(db, blad, blad);
             return ZapisCzujnika::Blad;
         }
     }
-    if (!zatwierdz(db, blad)) return ZapisCzujnika::Blad;
+    if (!zatwierdzPolecenie(db, blad)) return ZapisCzujnika::Blad;
     return ZapisCzujnika::Zapisany;
 }
 
 bool usunCzujnik(QSqlDatabase& db, qint64 id, QString& blad) {
-    if (!zacznij(db, blad)) return false;
+    if (!zacznijPolecenie(db, blad)) return false;
     // Its checks go with it (the foreign key cascades).
     QSqlQuery q(db);
     if (!wykonaj(q, QStringLiteral("DELETE FROM tarvena.czujniki WHERE id = ? RETURNING nr_ewidencyjny"),
                  {QVariant::fromValue(id)}, blad))
-        return porzuc(db, blad, odmowaRoli(q, blad));
-    if (!q.next()) return porzuc(db, blad, QString::fromUtf8(kBrakCzujnika));
+        return porzucPolecenie(db, blad, odmowaRoli(q, blad));
+    if (!q.next()) return porzucPolecenie(db, blad, QString::fromUtf8(kBrakCzujnika));
     const QString nr = q.value(0).toString();
     QSqlQuery d(db);
     if (!wykonaj(d,
                  QStringLiteral("DELETE FROM tarvena.dane_swiadectw WHERE nr_ewidencyjny = ? "
                                 "AND NOT EXISTS (SELECT 1 FROM tarvena.czujniki WHERE nr_ewidencyjny = ?)"),
                  {tekst(nr), tekst(nr)}, blad))
-        return porzuc(db, blad, blad);
-    return zatwierdz(db, blad);
+        return porzucPolecenie(db, blad, blad);
+    return zatwierdzPolecenie(db, blad);
 }
 
 }  // namespace serwer

@@ -1,6 +1,5 @@
 #include "store/server/SprawdzeniaSql.h"
 
-#include "store/server/Connection.h"
 #include "store/server/Wiersze.h"
 
 #include <QSqlError>
@@ -135,24 +134,6 @@ bool wczytajSprawdzenia(QSqlDatabase& db, const NaSprawdzeniu& naSprawdzeniu, QS
 
 namespace {
 
-// Ends the command's transaction with its failure: nothing of it stays.
-bool porzuc(QSqlDatabase& db, QString& blad, const QString& powod) {
-    blad = powod;
-    db.rollback();
-    return false;
-}
-
-bool zacznij(QSqlDatabase& db, QString& blad) {
-    if (db.transaction()) return true;
-    blad = slowaSerwera(db.lastError());
-    return false;
-}
-
-bool zatwierdz(QSqlDatabase& db, QString& blad) {
-    if (db.commit()) return true;
-    return porzuc(db, blad, slowaSerwera(db.lastError()));
-}
-
 const char kBrakSprawdzenia[] = "Tego sprawdzenia nie ma już na serwerze: usunięto je na innym stanowisku.";
 
 }  // namespace
@@ -164,7 +145,7 @@ ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QS
             blad = QStringLiteral("Odchyłka %1 nie jest liczbą całkowitą, którą serwer może przechować.").arg(v);
             return ZapisSprawdzenia::Blad;
         }
-    if (!zacznij(db, blad)) return ZapisSprawdzenia::Blad;
+    if (!zacznijPolecenie(db, blad)) return ZapisSprawdzenia::Blad;
     const QString u = uuid.toString(QUuid::WithoutBraces);
     QVariantList w;
     w << u << QVariant::fromValue(idCzujnika) << tekst(s.nrDokumentu) << tekst(s.data) << tekst(s.sprawdzajacy)
@@ -181,16 +162,17 @@ ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QS
     if (!wykonaj(q, sql, w, blad)) {
         // The gauge's row is gone: the reference to it cannot be stored.
         if (q.lastError().nativeErrorCode() == QLatin1String("23503")) {
-            porzuc(db, blad,
-                   nrEwidencyjny.isEmpty()
-                       ? QStringLiteral("Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym "
-                                        "stanowisku. Sprawdzenie nie zostało zapisane.")
-                       : QStringLiteral("Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku. "
-                                        "Sprawdzenie nie zostało zapisane.")
-                             .arg(nrEwidencyjny));
+            porzucPolecenie(
+                db, blad,
+                nrEwidencyjny.isEmpty()
+                    ? QStringLiteral("Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym "
+                                     "stanowisku. Sprawdzenie nie zostało zapisane.")
+                    : QStringLiteral("Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku. "
+                                     "Sprawdzenie nie zostało zapisane.")
+                          .arg(nrEwidencyjny));
             return ZapisSprawdzenia::CzujnikUsuniety;
         }
-        porzuc(db, blad, blad);
+        porzucPolecenie(db, blad, blad);
         return ZapisSprawdzenia::Blad;
     }
     ZapisSprawdzenia wynik = ZapisSprawdzenia::Zapisane;
@@ -201,22 +183,22 @@ ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QS
         QSqlQuery z(db);
         if (!wykonaj(z, QStringLiteral("SELECT id, czujnik FROM tarvena.sprawdzenia WHERE uuid = ?::uuid"), {u},
                      blad)) {
-            porzuc(db, blad, blad);
+            porzucPolecenie(db, blad, blad);
             return ZapisSprawdzenia::Blad;
         }
         if (!z.next()) {
-            porzuc(db, blad, QStringLiteral("Serwer nie zapisał sprawdzenia ani nie ma go zapisanego."));
+            porzucPolecenie(db, blad, QStringLiteral("Serwer nie zapisał sprawdzenia ani nie ma go zapisanego."));
             return ZapisSprawdzenia::Blad;
         }
         if (z.value(1).toLongLong() != idCzujnika) {
-            porzuc(db, blad,
-                   QStringLiteral("Sprawdzenie o tym identyfikatorze jest już zapisane dla innego czujnika."));
+            porzucPolecenie(db, blad,
+                            QStringLiteral("Sprawdzenie o tym identyfikatorze jest już zapisane dla innego czujnika."));
             return ZapisSprawdzenia::Blad;
         }
         idSprawdzenia = z.value(0).toLongLong();
         wynik = ZapisSprawdzenia::JuzZapisane;
     }
-    if (!zatwierdz(db, blad)) return ZapisSprawdzenia::Blad;
+    if (!zatwierdzPolecenie(db, blad)) return ZapisSprawdzenia::Blad;
     return wynik;
 }
 
@@ -256,7 +238,7 @@ bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecor
 }
 
 bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
-    if (!zacznij(db, blad)) return false;
+    if (!zacznijPolecenie(db, blad)) return false;
     QSqlQuery q(db);
     if (!wykonaj(q,
                  QStringLiteral("DELETE FROM tarvena.sprawdzenia WHERE id = ? "
@@ -264,9 +246,9 @@ bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
                  {QVariant::fromValue(idSprawdzenia)}, blad)) {
         if (q.lastError().nativeErrorCode() == QLatin1String("42501"))
             blad = QStringLiteral("Sprawdzenia usuwa tylko kierownik laboratorium: serwer odmówił (%1).").arg(blad);
-        return porzuc(db, blad, blad);
+        return porzucPolecenie(db, blad, blad);
     }
-    if (!q.next()) return porzuc(db, blad, QString::fromUtf8(kBrakSprawdzenia));
+    if (!q.next()) return porzucPolecenie(db, blad, QString::fromUtf8(kBrakSprawdzenia));
     const QVariant czujnik = q.value(0);
     const QVariantList klucz{q.value(1), q.value(2), q.value(3)};
     // The data of its certificate leave with it, as in the data folder,
@@ -282,8 +264,8 @@ bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
                                 "AND NOT EXISTS (SELECT 1 FROM tarvena.sprawdzenia s WHERE s.czujnik = c.id "
                                 "AND (s.nr_dokumentu, s.data, s.sprawdzajacy) = (?, ?, ?))"),
                  QVariantList{czujnik} + klucz + klucz, blad))
-        return porzuc(db, blad, blad);
-    return zatwierdz(db, blad);
+        return porzucPolecenie(db, blad, blad);
+    return zatwierdzPolecenie(db, blad);
 }
 
 }  // namespace serwer

@@ -90,4 +90,21 @@ bool przeczytanoDoKonca(const QSqlQuery& q, QString& blad) {
     return false;
 }
 
+bool zacznijPolecenie(QSqlDatabase& db, QString& blad) {
+    if (db.transaction()) return true;
+    blad = slowaSerwera(db.lastError());
+    return false;
+}
+
+bool porzucPolecenie(QSqlDatabase& db, QString& blad, const QString& powod) {
+    blad = powod;
+    db.rollback();
+    return false;
+}
+
+bool zatwierdzPolecenie(QSqlDatabase& db, QString& blad) {
+    if (db.commit()) return true;
+    return porzucPolecenie(db, blad, slowaSerwera(db.lastError()));
+}
+
 }  // namespace serwer

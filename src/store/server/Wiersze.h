@@ -55,6 +55,13 @@ bool wykonaj(QSqlQuery& q, const QString& sql, const QVariantList& wartosci, QSt
 // A query whose rows are read once, forward, as they come.
 QSqlQuery zapytanieWprzod(QSqlDatabase& db);
 
+// One command's transaction: begun, ended with its failure (nothing of it
+// stays, `blad` becomes `powod`; always false), or committed (false with
+// the server's words, nothing stored).
+bool zacznijPolecenie(QSqlDatabase& db, QString& blad);
+bool porzucPolecenie(QSqlDatabase& db, QString& blad, const QString& powod);
+bool zatwierdzPolecenie(QSqlDatabase& db, QString& blad);
+
 // After the last next(): false with the server's words when the rows ended
 // with a failure (a connection lost on the way) rather than at their end.
 bool przeczytanoDoKonca(const QSqlQuery& q, QString& blad);
