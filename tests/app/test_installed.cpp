@@ -122,33 +122,6 @@ TEST(InstalledReadOnly, AnotherUsersDataGoToHisOwnFolderAndAWholeCheckIsStoredTh
     EXPECT_EQ(pliki(program), przed);
 }
 
-// Every entry below a folder: a file's bytes, a link's target, "<folder>".
-QMap<QString, QByteArray> drzewo(const QString& folder) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString sciezka = it.next();
-        const QFileInfo f(sciezka);
-        const QString nazwa = QDir(folder).relativeFilePath(sciezka);
-        if (f.isSymLink())
-            out[nazwa] = "-> " + QFile::encodeName(f.symLinkTarget());
-        else if (f.isDir())
-            out[nazwa] = "<folder>";
-        else
-            out[nazwa] = fileBytes(sciezka);
-    }
-    return out;
-}
-
-// A folder's entries one a line, for a readable failure.
-std::string tekst(const QMap<QString, QByteArray>& wpisy) {
-    std::string out;
-    for (auto it = wpisy.begin(); it != wpisy.end(); ++it)
-        out += it.key().toStdString() + ": " + it.value().left(60).toStdString() + "\n";
-    return out;
-}
-
 // A copy of a file or of a folder with all in it, keeping the program's mode.
 bool kopiuj(const QString& z, const QString& dokad) {
     if (QFileInfo(z).isDir()) {
@@ -213,7 +186,7 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
             << f;
     // Root's own register beside the program he built: never the one installed.
     ASSERT_TRUE(writeFileBytes(budowa + QStringLiteral("/tarvena/czujniki.tvr"), kRejestr));
-    const QMap<QString, QByteArray> zrodloPrzed = drzewo(zrodlo);
+    const QMap<QString, QByteArray> zrodloPrzed = folderTree(zrodlo);
 
     // The user's home: his data where an earlier version kept them, a copy of a
     // shipped file that an earlier install left, and files of other programs.
@@ -233,18 +206,18 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
     ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/applications")));
     ASSERT_TRUE(writeFileBytes(share + QStringLiteral("/applications/inny.desktop"), "[Desktop Entry]\n"));
     oddaj(dom, nobody);
-    const QMap<QString, QByteArray> danePrzed = drzewo(wczesniej);
+    const QMap<QString, QByteArray> danePrzed = folderTree(wczesniej);
     // What the program itself leaves elsewhere in the home (a font cache) is none of the install's.
     const QString local = dom + QStringLiteral("/.local");
-    QMap<QString, QByteArray> domPrzed = drzewo(local);
+    QMap<QString, QByteArray> domPrzed = folderTree(local);
 
     const QString instaluj = zrodlo + QStringLiteral("/tools/install.sh");
     QString wyjscie;
     ASSERT_EQ(jakoNobody(dom, {QStringLiteral("bash"), instaluj}, &wyjscie), 0) << wyjscie.toStdString();
     // The build was only read; the user's data were not touched; the earlier
     // install's copy of a shipped file is gone.
-    EXPECT_EQ(tekst(drzewo(zrodlo)), tekst(zrodloPrzed));
-    EXPECT_EQ(tekst(drzewo(wczesniej)), tekst(danePrzed));
+    EXPECT_EQ(describeTree(folderTree(zrodlo)), describeTree(zrodloPrzed));
+    EXPECT_EQ(describeTree(folderTree(wczesniej)), describeTree(danePrzed));
     EXPECT_FALSE(QFileInfo::exists(share + QStringLiteral("/tarvena/csv.tvr")));
     const QString program = dom + QStringLiteral("/.local/bin/tarvena");
     ASSERT_TRUE(QFileInfo(program).isExecutable());
@@ -252,7 +225,7 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
               fileBytes(QStringLiteral(TARVENA_SOURCE "/data/czujniki.tvr")));
     EXPECT_TRUE(fileBytes(share + QStringLiteral("/applications/tarvena.desktop"))
                     .contains("\nExec=" + QFile::encodeName(program) + "\n"));
-    const QMap<QString, QByteArray> zainstalowane = drzewo(local);
+    const QMap<QString, QByteArray> zainstalowane = folderTree(local);
 
     // The user starts it: his data are moved whole to the new folder, which
     // he is told, and the program runs on them there.
@@ -286,7 +259,7 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
     EXPECT_TRUE(proces.waitForFinished(10000)) << "the program did not end with its main window";
     if (HasFailure()) pulpit.screenshot(QDir::temp().filePath(QStringLiteral("tarvena-user-install-failure.png")));
     // His files as they were, the shipped ones he lacked beside them.
-    QMap<QString, QByteArray> jegoDane = drzewo(dane);
+    QMap<QString, QByteArray> jegoDane = folderTree(dane);
     for (auto it = danePrzed.begin(); it != danePrzed.end(); ++it)
         EXPECT_EQ(jegoDane.value(it.key()), it.value()) << it.key().toStdString();
     for (const QString& f : QDir(QStringLiteral(TARVENA_DATA)).entryList(QDir::Files))
@@ -295,8 +268,8 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
 
     // A reinstall replaces the program's files and nothing of his.
     ASSERT_EQ(jakoNobody(dom, {QStringLiteral("bash"), instaluj}, &wyjscie), 0) << wyjscie.toStdString();
-    EXPECT_EQ(tekst(drzewo(dane)), tekst(jegoDane));
-    QMap<QString, QByteArray> poPonownej = drzewo(local);
+    EXPECT_EQ(describeTree(folderTree(dane)), describeTree(jegoDane));
+    QMap<QString, QByteArray> poPonownej = folderTree(local);
     for (auto it = poPonownej.begin(); it != poPonownej.end();)
         it = it.key().startsWith(QStringLiteral("share/tarvena/dane")) ? poPonownej.erase(it) : std::next(it);
     QMap<QString, QByteArray> oczekiwane = zainstalowane;
@@ -308,8 +281,8 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
     // The uninstall leaves his data and the other programs' files, and nothing else.
     ASSERT_EQ(jakoNobody(dom, {QStringLiteral("bash"), instaluj, QStringLiteral("--uninstall")}, &wyjscie), 0)
         << wyjscie.toStdString();
-    EXPECT_EQ(tekst(drzewo(dane)), tekst(jegoDane));
-    QMap<QString, QByteArray> zostalo = drzewo(local);
+    EXPECT_EQ(describeTree(folderTree(dane)), describeTree(jegoDane));
+    QMap<QString, QByteArray> zostalo = folderTree(local);
     for (auto it = zostalo.begin(); it != zostalo.end();)
         it = it.key().startsWith(QStringLiteral("share/tarvena/dane/")) ? zostalo.erase(it) : std::next(it);
     for (auto it = domPrzed.begin(); it != domPrzed.end();)
@@ -317,7 +290,7 @@ TEST(UserInstall, InstalledRunReinstalledAndUninstalledByAUserTheDataStayWholeAn
                  ? domPrzed.erase(it)
                  : std::next(it);
     domPrzed[QStringLiteral("share/tarvena/dane")] = "<folder>";
-    EXPECT_EQ(tekst(zostalo), tekst(domPrzed));
+    EXPECT_EQ(describeTree(zostalo), describeTree(domPrzed));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/TextFiles.h"
 #include "support/FaultyDisk.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -117,33 +118,6 @@ TEST(DataFolder, TheUsersFolderGetsEveryShippedFileItLacksAndKeepsWhatIsThere) {
     EXPECT_FALSE(QFileInfo::exists(dostarczone + QStringLiteral("csv.tvr")));
 }
 
-// Every entry of a folder, below it: a file's bytes, a link's target, "<folder>".
-QMap<QString, QByteArray> drzewo(const QString& folder) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString sciezka = it.next();
-        const QFileInfo f(sciezka);
-        const QString nazwa = QDir(folder).relativeFilePath(sciezka);
-        if (f.isSymLink())
-            out[nazwa] = "-> " + QFile::encodeName(f.symLinkTarget());
-        else if (f.isDir())
-            out[nazwa] = "<folder>";
-        else
-            out[nazwa] = czytaj(sciezka);
-    }
-    return out;
-}
-
-// A folder's entries one a line, for a readable failure.
-std::string tekst(const QMap<QString, QByteArray>& wpisy) {
-    std::string out;
-    for (auto it = wpisy.begin(); it != wpisy.end(); ++it)
-        out += it.key().toStdString() + ": " + it.value().left(60).toStdString() + "\n";
-    return out;
-}
-
 // A user's data as an earlier version kept them, in ~/.local/share/Tarvena.
 void daneUzytkownika(const QString& folder) {
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/kopia")));
@@ -187,20 +161,20 @@ TEST(DataFolder, TheEarlierFolderOfAUsersDataIsMovedWholeToTheNewName) {
             ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/tarvena/poczatkowe")));
             ASSERT_TRUE(zapisz(share + QStringLiteral("/tarvena/poczatkowe/czujniki.tvr"), "dostarczony"));
         }
-        const QMap<QString, QByteArray> dane = drzewo(wczesniej);
-        const QMap<QString, QByteArray> instalacja = drzewo(share + QStringLiteral("/tarvena"));
+        const QMap<QString, QByteArray> dane = folderTree(wczesniej);
+        const QMap<QString, QByteArray> instalacja = folderTree(share + QStringLiteral("/tarvena"));
 
         const UserFolder w = takeOverEarlierFolder(wczesniej, nowy);
         EXPECT_EQ(w.earlier, EarlierFolder::Moved);
         EXPECT_EQ(w.folder, nowy);
-        EXPECT_EQ(tekst(drzewo(nowy)), tekst(dane));
+        EXPECT_EQ(describeTree(folderTree(nowy)), describeTree(dane));
         EXPECT_TRUE(isMissing(wczesniej));
         // No lock is left behind to hold the folder.
         EXPECT_FALSE(QFileInfo::exists(nowy + QStringLiteral("/blokada.lck")));
-        QMap<QString, QByteArray> poInstalacja = drzewo(share + QStringLiteral("/tarvena"));
+        QMap<QString, QByteArray> poInstalacja = folderTree(share + QStringLiteral("/tarvena"));
         for (auto it = poInstalacja.begin(); it != poInstalacja.end();)
             it = it.key().startsWith(QStringLiteral("dane")) ? poInstalacja.erase(it) : std::next(it);
-        EXPECT_EQ(tekst(poInstalacja), tekst(instalacja));
+        EXPECT_EQ(describeTree(poInstalacja), describeTree(instalacja));
 
         // The next start finds the data where they went.
         const UserFolder potem = takeOverEarlierFolder(wczesniej, nowy);
@@ -248,18 +222,18 @@ TEST(DataFolder, TheEarlierFolderIsLeftWhereItIsWhileItCannotBeMovedWhole) {
                 ASSERT_TRUE(zapisz(nowy, "plik"));
                 break;
         }
-        const QMap<QString, QByteArray> dane = drzewo(wczesniej);
-        const QMap<QString, QByteArray> wNowym = drzewo(share + QStringLiteral("/tarvena"));
+        const QMap<QString, QByteArray> dane = folderTree(wczesniej);
+        const QMap<QString, QByteArray> wNowym = folderTree(share + QStringLiteral("/tarvena"));
         const bool bylNowy = QFileInfo::exists(share + QStringLiteral("/tarvena"));
 
         const UserFolder w = takeOverEarlierFolder(wczesniej, nowy);
         dysk.reset();
         EXPECT_EQ(w.earlier, p.wynik);
         EXPECT_EQ(w.folder, p.uzywaWczesniejszego ? wczesniej : nowy);
-        EXPECT_EQ(tekst(drzewo(wczesniej)), tekst(dane));
+        EXPECT_EQ(describeTree(folderTree(wczesniej)), describeTree(dane));
         if (blokada) blokada->unlock();
         // Nothing made or moved beside them: no empty folder of the new name either.
-        EXPECT_EQ(tekst(drzewo(share + QStringLiteral("/tarvena"))), tekst(wNowym));
+        EXPECT_EQ(describeTree(folderTree(share + QStringLiteral("/tarvena"))), describeTree(wNowym));
         EXPECT_EQ(QFileInfo::exists(share + QStringLiteral("/tarvena")), bylNowy);
     }
 }
@@ -268,7 +242,7 @@ TEST(DataFolder, AFolderIsMovedOnlyToANameWhereNothingIs) {
     QTemporaryDir d;
     const QString z = d.filePath(QStringLiteral("z"));
     daneUzytkownika(z);
-    const QMap<QString, QByteArray> dane = drzewo(z);
+    const QMap<QString, QByteArray> dane = folderTree(z);
     // An empty folder, which a plain rename would replace, and a file.
     const QString pusty = d.filePath(QStringLiteral("pusty"));
     ASSERT_TRUE(QDir().mkpath(pusty));
@@ -276,14 +250,14 @@ TEST(DataFolder, AFolderIsMovedOnlyToANameWhereNothingIs) {
     ASSERT_TRUE(zapisz(plik, "plik"));
     EXPECT_FALSE(moveFolderIfFree(z, pusty));
     EXPECT_FALSE(moveFolderIfFree(z, plik));
-    EXPECT_EQ(tekst(drzewo(z)), tekst(dane));
-    EXPECT_TRUE(drzewo(pusty).isEmpty());
+    EXPECT_EQ(describeTree(folderTree(z)), describeTree(dane));
+    EXPECT_TRUE(folderTree(pusty).isEmpty());
     EXPECT_TRUE(QFileInfo(pusty).isDir());
     EXPECT_EQ(czytaj(plik), QByteArray("plik"));
 
     const QString wolny = d.filePath(QStringLiteral("wolny"));
     EXPECT_TRUE(moveFolderIfFree(z, wolny));
-    EXPECT_EQ(tekst(drzewo(wolny)), tekst(dane));
+    EXPECT_EQ(describeTree(folderTree(wolny)), describeTree(dane));
     EXPECT_TRUE(isMissing(z));
 }
 

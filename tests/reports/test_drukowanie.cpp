@@ -330,9 +330,7 @@ protected:
                 });
             }
             QTimer::singleShot(0, [&] {
-                QWidget* okno = nullptr;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+                QWidget* okno = visibleWindowTitled(d.title);
                 ASSERT_TRUE(okno);
                 if (wariant > 0) {
                     auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));

@@ -577,9 +577,7 @@ TEST_F(Report, EachFormGoesByItsOwnTitle) {
     std::vector<Widziane> widziane;
     okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
         QTimer::singleShot(0, [&] {
-            QWidget* okno = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            QWidget* okno = visibleWindowTitled(d.title);
             ASSERT_TRUE(okno);
             auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
             ASSERT_TRUE(wybor);
@@ -658,9 +656,7 @@ TEST_F(Report, EveryCommandOfThePreviewHasATabStopAndAKeyOfItsOwn) {
     bool zamkniete = false;
     okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
         QTimer::singleShot(0, [&] {
-            QWidget* okno = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            QWidget* okno = visibleWindowTitled(d.title);
             ASSERT_TRUE(okno);
             ASSERT_TRUE(QTest::qWaitForWindowActive(okno));
             QWidget* strona = okno->findChild<QWidget*>(QStringLiteral("Strona"));
@@ -1640,9 +1636,7 @@ TEST_F(Report, ACertificateWithACutTextIsNeitherSavedNorPrinted) {
             return platform::mrNone;
         });
         QTimer::singleShot(0, [&] {
-            QWidget* okno = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->windowTitle() == d.title) okno = w;
+            QWidget* okno = visibleWindowTitled(d.title);
             ASSERT_TRUE(okno);
             auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
             ASSERT_TRUE(wybor);

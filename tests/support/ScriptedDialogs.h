@@ -52,7 +52,17 @@ private:
 };
 
 // Readable geometry in test failures.
+#include <QApplication>
 #include <QRect>
+#include <QWidget>
+
+// The visible top-level window of that title (the print preview, say), or nullptr.
+inline QWidget* visibleWindowTitled(const QString& title) {
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) found = w;
+    return found;
+}
 
 #include <ostream>
 inline void PrintTo(const QRect& r, std::ostream* os) {
