@@ -16,6 +16,7 @@
 #include "reports/Unit6.h"
 #include "reports/Unit7.h"
 #include "reports/Unit8.h"
+#include "store/PlikSerwera.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,11 +188,18 @@ int UruchomProgram(int argc, char** argv) {
         if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();
         UzupelnijFolderDanych();
+        // A bench on the lab server that cannot reach it, or whose operator
+        // gives up the log-in, ends here: its data are not in this folder.
+        if (!magazyn::wybierzMagazyn()) {
+            ZwolnijFolderDanych();
+            return 1;
+        }
         UtworzOkna();
         Form1->show();
         Form1->activateWindow();
         wynik = app.exec();
         ZniszczOkna();
+        magazyn::ustaw(nullptr);
         ZwolnijFolderDanych();
     } catch (const platform::Exception& e) {
         platform::ShowException(e.message());

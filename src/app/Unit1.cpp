@@ -36,7 +36,13 @@ std::vector<std::pair<QString, int>> kolumnyListyCzujnikow() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kWysokosc)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvena 2.9.4"));
+    // A bench on the lab server says so in its title, naming who is
+    // connected to which database where.
+    const QString dane = magazyn::biezacy().opis();
+    setWindowTitle(dane.isEmpty() ? QStringLiteral("Tarvena 2.9.4")
+                                  : QStringLiteral("Tarvena 2.9.4 – dane na serwerze: %1").arg(dane));
+    // What another bench changes shows here between this bench's commands.
+    magazyn::biezacy().naZmianyInnych([this] { platform::betweenCommands([this] { pokazZmianyInnych(); }); });
     platform::setFormLook(this);
     resize(kSzerokosc, kWysokosc);
 
@@ -177,6 +183,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
     connect(Button11, &QPushButton::clicked, this, platform::guarded([this] { Button11Click(); }));
 }
 
+TForm1::~TForm1() { magazyn::biezacy().naZmianyInnych({}); }
+
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
@@ -269,13 +277,14 @@ std::vector<TForm1::czujnikRecord> TForm1::czujniki() const {
     return out;
 }
 
-void TForm1::dodajCzujnik(const czujnikRecord& czujnik) {
+void TForm1::dodajCzujnik(const czujnikRecord& czujnik, const magazyn::KluczCzujnika& klucz) {
     QString caption;
     QStringList subItems(rejestr::kLiczbaPol - 1);
     for (const rejestr::PoleCzujnika& p : rejestr::kPolaCzujnika)
         (p.subItem < 0 ? caption : subItems[p.subItem]) = czujnik.*p.pole;
     const int row = ListView1->addRow(caption, subItems);
     if (!czujnik.nadmiar.isEmpty()) ListView1->setHiddenText(row, czujnik.nadmiar);
+    ustawKluczWiersza(row, klucz);
 }
 
 void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
@@ -288,14 +297,97 @@ void TForm1::zmienCzujnik(int row, const czujnikRecord& czujnik) {
     ListView1->setHiddenText(row, czujnik.nadmiar);
 }
 
+magazyn::KluczCzujnika TForm1::kluczWiersza(int row) const {
+    return ListView1->rowData(row).value<magazyn::KluczCzujnika>();
+}
+
+void TForm1::ustawKluczWiersza(int row, const magazyn::KluczCzujnika& klucz) {
+    ListView1->setRowData(row, QVariant::fromValue(klucz));
+}
+
+std::vector<magazyn::Czujnik> TForm1::rejestr() const {
+    std::vector<magazyn::Czujnik> out;
+    out.reserve(size_t(ListView1->rowCount()));
+    for (int row = 0; row < ListView1->rowCount(); ++row) out.push_back({czujnikWiersza(row), kluczWiersza(row)});
+    return out;
+}
+
+std::vector<magazyn::Sprawdzenie> TForm1::sprawdzeniaNaLiscie() const {
+    std::vector<magazyn::Sprawdzenie> out;
+    out.reserve(size_t(ListView2->rowCount()));
+    for (int row = 0; row < ListView2->rowCount(); ++row) {
+        const QVariant id = ListView2->rowData(row);
+        out.push_back({{ListView2->caption(row), ListView2->subItem(row, 0), ListView2->subItem(row, 1)},
+                       id.isValid() ? id.toLongLong() : -1});
+    }
+    return out;
+}
+
+void TForm1::dodajSprawdzenie(const magazyn::Sprawdzenie& s) {
+    const int row = ListView2->addRow(s.pozycja.nrDokumentu, {s.pozycja.data, s.pozycja.sprawdzajacy});
+    if (s.id >= 0) ListView2->setRowData(row, s.id);
+}
+
 bool TForm1::WczytajBazeCzujnikow() {
-    std::vector<czujnikRecord> wczytane;
-    const rejestr::WynikOdczytu wynik = rejestr::wczytajBazeCzujnikow(wczytane);
+    std::vector<magazyn::Czujnik> wczytane;
+    const rejestr::WynikOdczytu wynik = magazyn::biezacy().wczytajRejestr(wczytane);
     rejestrNieodczytany_ = wynik == rejestr::WynikOdczytu::BladOdczytu || wynik == rejestr::WynikOdczytu::ZlyNaglowek;
     if (wynik != rejestr::WynikOdczytu::Wczytano) return false;
     // Appends: the register is loaded once per run into an empty list.
-    for (const czujnikRecord& c : wczytane) dodajCzujnik(c);
+    for (const magazyn::Czujnik& c : wczytane) dodajCzujnik(c.dane, c.klucz);
     return true;
+}
+
+void TForm1::pokazZmianyInnych() {
+    std::vector<magazyn::Czujnik> wczytane;
+    const rejestr::WynikOdczytu wynik = magazyn::biezacy().wczytajRejestr(wczytane);
+    // A register that cannot be read now leaves the one on show as it is.
+    if (wynik != rejestr::WynikOdczytu::Wczytano) return;
+    rejestrNieodczytany_ = false;
+    wczytajRejestrOd(std::move(wczytane));
+}
+
+void TForm1::wczytajRejestrOd(std::vector<magazyn::Czujnik> czujniki) {
+    const int wybrany = ListView1->selectedRow();
+    const qint64 idWybranego = wybrany >= 0 ? kluczWiersza(wybrany).id : -1;
+    const int sprawdzenie = ListView2->selectedRow();
+    const QVariant idSprawdzenia = sprawdzenie >= 0 ? ListView2->rowData(sprawdzenie) : QVariant();
+    int nowyWybrany = -1;
+    // The rows change in place, so the list keeps where it is scrolled to,
+    // and the selection goes back to the same gauge wherever it now is.
+    ListView1->withoutSelectionEvents([&] {
+        for (size_t w = 0; w < czujniki.size(); ++w) {
+            const int row = int(w);
+            if (row < ListView1->rowCount()) {
+                zmienCzujnik(row, czujniki[w].dane);
+                ustawKluczWiersza(row, czujniki[w].klucz);
+            } else {
+                dodajCzujnik(czujniki[w].dane, czujniki[w].klucz);
+            }
+            if (idWybranego >= 0 && czujniki[w].klucz.id == idWybranego) nowyWybrany = row;
+        }
+        while (ListView1->rowCount() > int(czujniki.size())) ListView1->removeRow(ListView1->rowCount() - 1);
+        if (nowyWybrany >= 0) ListView1->selectRow(nowyWybrany);
+    });
+    if (nowyWybrany < 0) {
+        // The gauge on show is gone: nothing of it stays on show.
+        if (wybrany >= 0) {
+            ListView1->withoutSelectionEvents([&] { ListView1->clearSelection(); });
+            StringGrid1->clearDataCells();
+            ListView2->clearRows();
+            pokazBrakWerdyktu(Panel1);
+        }
+        return;
+    }
+    // Its checks read again; the check on show stays on show and selected.
+    std::vector<magazyn::Sprawdzenie> lista;
+    if (!magazyn::biezacy().listaSprawdzen(rejestr(), nowyWybrany, lista)) return;
+    ListView2->withoutSelectionEvents([&] {
+        ListView2->clearRows();
+        for (const magazyn::Sprawdzenie& s : lista) dodajSprawdzenie(s);
+        for (int w = 0; w < ListView2->rowCount(); ++w)
+            if (idSprawdzenia.isValid() && ListView2->rowData(w) == idSprawdzenia) ListView2->selectRow(w);
+    });
 }
 
 bool TForm1::rejestrDoZmiany() {

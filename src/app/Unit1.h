@@ -6,6 +6,7 @@
 #include "platform/Anchors.h"
 #include "platform/Dialogs.h"
 #include "register/BazaCzujnikow.h"
+#include "store/Magazyn.h"
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ public:
     static constexpr int kWysokosc = 537;
 
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QLabel* Label1;
     QLineEdit* Edit1;
@@ -125,9 +127,22 @@ public:
     // czujnikWiersza(ListView1->selectedRow())), and the whole register in list order.
     czujnikRecord czujnikWiersza(int row) const;
     std::vector<czujnikRecord> czujniki() const;
-    void dodajCzujnik(const czujnikRecord& czujnik);
+    void dodajCzujnik(const czujnikRecord& czujnik, const magazyn::KluczCzujnika& klucz = {});
     // Puts a gauge's values into an existing row; the row keeps its place.
     void zmienCzujnik(int row, const czujnikRecord& czujnik);
+    // How the store in use knows the gauge of a row, and the whole register
+    // with it, in list order.
+    magazyn::KluczCzujnika kluczWiersza(int row) const;
+    void ustawKluczWiersza(int row, const magazyn::KluczCzujnika& klucz);
+    std::vector<magazyn::Czujnik> rejestr() const;
+    // The check list's lines as the store knows them.
+    std::vector<magazyn::Sprawdzenie> sprawdzeniaNaLiscie() const;
+    void dodajSprawdzenie(const magazyn::Sprawdzenie& sprawdzenie);
+    // What another bench changed is shown: the register and the selected
+    // gauge's checks read again, the selection kept on the same gauge and
+    // check where they are still there. Not while a command runs: it then
+    // waits for the command's end.
+    void pokazZmianyInnych();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -140,6 +155,10 @@ private:
     bool aktywowano_ = false;
     bool rejestrNieodczytany_ = false;
     bool wysrodkowano_ = false;
+    bool zmianyInnychCzekaja_ = false;
+    // Fills the gauge list anew from the store, the selection kept on the
+    // same gauge where it is still there.
+    void wczytajRejestrOd(std::vector<magazyn::Czujnik> czujniki);
 };
 
 extern TForm1* Form1;

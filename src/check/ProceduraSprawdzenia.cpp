@@ -7,7 +7,6 @@
 #include "check/Unit5.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
-#include "records/BazaSprawdzen.h"
 #include "records/TabelaWynikow.h"
 
 #include <QLineEdit>
@@ -21,7 +20,7 @@ void TForm1::Button4Click() {
     tabela::rozmiarTabeli(tabela::skalaCzujnika(czujnik));
     const int n = LiczbaPunktow(czujnik.zakres, czujnik.krok);
     // Nor is a check measured that the check database could not take.
-    if (!BazaSprawdzenDoDopisania()) return;
+    if (!magazyn::biezacy().sprawdzeniaDoDopisania()) return;
     Odchylki.resize(static_cast<size_t>(n));
 
     Form4->krok = czujnik.krok;
@@ -37,14 +36,28 @@ void TForm1::Button4Click() {
 
 void TForm1::zapiszNoweSprawdzenie(int wiersz, const czujnikRecord& czujnik) {
     // Before the operator types the parameters of a check that could not be stored.
-    if (!BazaSprawdzenDoDopisania()) return;
+    if (!magazyn::biezacy().sprawdzeniaDoDopisania()) return;
     if (platform::runModal(*Form5) != platform::mrOk) return;
     Parametry = Form5->Parametry();
-    const QString nrDokumentu = Form5->Edit6->text();
-    const QString data = Form5->DataTekst();
-    const QString sprawdzajacy = Form5->Edit7->text();
-    if (!DopiszSprawdzenie(wiersz, nrDokumentu, data, sprawdzajacy, Odchylki, Parametry, Wyniki)) return;
-    ListView2->addRow(nrDokumentu, {data, sprawdzajacy});
+    sprawdzenieRecord nowe;
+    nowe.czujnik = wiersz;
+    nowe.nrDokumentu = Form5->Edit6->text();
+    nowe.data = Form5->DataTekst();
+    nowe.sprawdzajacy = Form5->Edit7->text();
+    nowe.odchylki = Odchylki;
+    nowe.parametry = Parametry;
+    nowe.wyniki = Wyniki;
+    magazyn::Sprawdzenie zapisane;
+    switch (magazyn::biezacy().zapiszSprawdzenie(rejestr(), wiersz, nowe, zapisane)) {
+        case magazyn::ZapisSprawdzenia::Odmowa:
+            return;
+        case magazyn::ZapisSprawdzenia::Zapisane:
+            dodajSprawdzenie(zapisane);
+            break;
+        case magazyn::ZapisSprawdzenia::Odlozone:
+            // Kept on this bench, said so: it joins the list once the store has it.
+            break;
+    }
     WypelnijTabeleIWykres(czujnik);
     OcenSprawdzenie(czujnik);
 }

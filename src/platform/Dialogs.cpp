@@ -391,7 +391,40 @@ void ShowException(const QString& message) {
     showMessage({text, applicationTitle(), Buttons::Ok, Icon::Error});
 }
 
+static void guardOnce(const std::function<void()>& command);
+
+namespace {
+int commandsRunning = 0;
+std::vector<std::function<void()>>& waitingForCommands() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+}  // namespace
+
+void betweenCommands(std::function<void()> work) {
+    if (commandsRunning > 0)
+        waitingForCommands().push_back(std::move(work));
+    else
+        guard(work);
+}
+
 void guard(const std::function<void()>& command) {
+    struct Running {
+        Running() { ++commandsRunning; }
+        ~Running() { --commandsRunning; }
+    };
+    {
+        const Running running;
+        guardOnce(command);
+    }
+    if (commandsRunning == 0 && !waitingForCommands().empty()) {
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waitingForCommands());
+        for (const auto& work : waiting) guard(work);
+    }
+}
+
+static void guardOnce(const std::function<void()>& command) {
     try {
         command();
     } catch (const Exception& e) {

@@ -153,6 +153,11 @@ void ShowException(const QString& message);
 // standard exception display and the program goes on.
 void guard(const std::function<void()>& command);
 
+// Runs `work` between commands: at once when no guarded command is running,
+// otherwise when the outermost one ends (a command holds rows by their place
+// across its dialogs, so nothing may move them under it).
+void betweenCommands(std::function<void()> work);
+
 // Wraps a handler for a signal connection, so every event handler is guarded.
 template <typename F>
 auto guarded(F f) {

@@ -157,6 +157,11 @@ void TListView::removeRow(int row) {
     clearSelection();
 }
 
+void TListView::withoutSelectionEvents(const std::function<void()>& changes) {
+    const QScopedValueRollback<bool> quiet(removing_, true);
+    changes();
+}
+
 void TListView::clearRows() {
     const QScopedValueRollback<bool> quiet(removing_, true);
     clear();
@@ -191,6 +196,10 @@ void TListView::setSubItem(int row, int k, const QString& text) { topLevelItem(r
 QString TListView::hiddenText(int row) const { return topLevelItem(row)->data(0, Qt::UserRole).toString(); }
 
 void TListView::setHiddenText(int row, const QString& text) { topLevelItem(row)->setData(0, Qt::UserRole, text); }
+
+QVariant TListView::rowData(int row) const { return topLevelItem(row)->data(0, Qt::UserRole + 1); }
+
+void TListView::setRowData(int row, const QVariant& data) { topLevelItem(row)->setData(0, Qt::UserRole + 1, data); }
 
 int TListView::selectedRow() const {
     const auto items = selectedItems();

@@ -35,6 +35,14 @@ public:
     // A text the row carries without showing it; empty unless set.
     QString hiddenText(int row) const;
     void setHiddenText(int row, const QString& text);
+    // A value the row carries for its owner (how a store knows the row's
+    // record); invalid unless set.
+    QVariant rowData(int row) const;
+    void setRowData(int row, const QVariant& data);
+
+    // Changes the program makes on its own (rows refreshed from the store,
+    // the selection put back on the same record): no selection handler runs.
+    void withoutSelectionEvents(const std::function<void()>& changes);
 
     // -1 when nothing is selected.
     int selectedRow() const;

@@ -4,7 +4,6 @@
 #include "app/Unit1.h"
 #include "check/Ocena.h"
 #include "platform/Grids.h"
-#include "records/BazaSprawdzen.h"
 
 #include <optional>
 
@@ -14,18 +13,16 @@ void TForm1::OnSelectLV1(int wiersz) {
     ListView2->clearRows();
     // Nor does the verdict of that check hold for anything now on show.
     pokazBrakWerdyktu(Panel1);
-    std::vector<PozycjaSprawdzenia> lista;
-    if (!WczytajListeSprawdzen(wiersz, lista)) return;
-    for (const PozycjaSprawdzenia& p : lista) ListView2->addRow(p.nrDokumentu, {p.data, p.sprawdzajacy});
+    std::vector<magazyn::Sprawdzenie> lista;
+    if (!magazyn::biezacy().listaSprawdzen(rejestr(), wiersz, lista)) return;
+    for (const magazyn::Sprawdzenie& s : lista) dodajSprawdzenie(s);
 }
 
 void TForm1::OnSelectLV2(int wiersz) {
     const int czujnik = ListView1->selectedRow();
     if (czujnik < 0) return;
     std::optional<sprawdzenieRecord> s;
-    if (!WczytajSprawdzenie(czujnik, ListView2->caption(wiersz), ListView2->subItem(wiersz, 0),
-                            ListView2->subItem(wiersz, 1), s) ||
-        !s)
+    if (!magazyn::biezacy().wczytajSprawdzenie(rejestr(), czujnik, sprawdzeniaNaLiscie()[size_t(wiersz)], s) || !s)
         return;
     Odchylki = s->odchylki;
     Parametry = s->parametry;

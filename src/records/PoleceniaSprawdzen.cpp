@@ -6,66 +6,9 @@
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Grids.h"
-#include "platform/TextFiles.h"
-#include "records/BazaSprawdzen.h"
 #include "records/TabelaWynikow.h"
-#include "reports/DaneSwiadectwa.h"
 
 #include <QCheckBox>
-
-#include <algorithm>
-
-namespace {
-
-// The certificate data key of a check in the check list of the gauge in `czujnik`.
-reports::KluczSwiadectwa kluczSprawdzenia(const TForm1& okno, int czujnik, int sprawdzenie) {
-    const platform::TListView& lista = *okno.ListView2;
-    return {okno.czujnikWiersza(czujnik).nrEwidencyjny, lista.caption(sprawdzenie), lista.subItem(sprawdzenie, 0),
-            lista.subItem(sprawdzenie, 1)};
-}
-
-// What deleting a check does to danesw.tvr.
-enum class DaneSprawdzenia {
-    BezZmian,  // no line leaves: the file stays as it is
-    Odchodzi,  // `pozostale` holds the lines that stay
-    Odmowa,    // the file is there but was not read: the deletion stops, said
-};
-
-// Whether the check's certificate data line is to leave with it, and the
-// lines that stay then. The key cannot tell the check from another of the
-// gauge's with the same document number, date and checker, nor from one of
-// another gauge of the same registration number (whose checks are not
-// listed here): the line stays while it may be that one's. A file that is
-// there but cannot be read, or is not of its format, refuses the deletion
-// after saying so: the check's line would be left behind for good.
-DaneSprawdzenia daneSwiadectwaOdchodza(const TForm1& okno, int czujnik, int sprawdzenie,
-                                       std::vector<reports::DaneSwiadectwa>& pozostale) {
-    const reports::KluczSwiadectwa klucz = kluczSprawdzenia(okno, czujnik, sprawdzenie);
-    std::vector<reports::DaneSwiadectwa> linie;
-    switch (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie)) {
-        case reports::OdczytDanychSwiadectw::Wczytano:
-            break;
-        case reports::OdczytDanychSwiadectw::BrakPliku:
-            return DaneSprawdzenia::BezZmian;
-        case reports::OdczytDanychSwiadectw::Nieodczytany:
-        case reports::OdczytDanychSwiadectw::ZlyFormat:
-            platform::ShowCommandRefusedForUnreadFile(QString::fromLatin1(reports::kPlikDanychSwiadectw));
-            return DaneSprawdzenia::Odmowa;
-    }
-    if (!reports::znajdzDaneSwiadectwa(linie, klucz)) return DaneSprawdzenia::BezZmian;
-    for (int w = 0; w < okno.ListView2->rowCount(); ++w)
-        if (w != sprawdzenie && kluczSprawdzenia(okno, czujnik, w) == klucz) return DaneSprawdzenia::BezZmian;
-    for (int w = 0; w < okno.ListView1->rowCount(); ++w)
-        if (w != czujnik && okno.czujnikWiersza(w).nrEwidencyjny == klucz.nrEwidencyjny)
-            return DaneSprawdzenia::BezZmian;
-    linie.erase(
-        std::remove_if(linie.begin(), linie.end(), [&](const reports::DaneSwiadectwa& d) { return d.klucz == klucz; }),
-        linie.end());
-    pozostale = std::move(linie);
-    return DaneSprawdzenia::Odchodzi;
-}
-
-}  // namespace
 
 void TForm1::CheckBox1Click() {
     if (!CheckBox1->isChecked()) {
@@ -120,23 +63,6 @@ void TForm1::Button9Click() {
     const int czujnik = wybranyCzujnik();
     if (czujnik < 0) return;
     if (!platform::AskYesNo(QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Ostrzeżenie"))) return;
-    const FiltrPrzepisania filtr = filtrUsunSprawdzenie(czujnik, sprawdzenie);
-    std::vector<reports::DaneSwiadectwa> dane;
-    const DaneSprawdzenia doZmiany = daneSwiadectwaOdchodza(*this, czujnik, sprawdzenie, dane);
-    if (doZmiany == DaneSprawdzenia::Odmowa) return;
-    if (doZmiany == DaneSprawdzenia::BezZmian) {
-        if (PrzepiszBazeSprawdzen(filtr)) ListView2->removeRow(sprawdzenie);
-        return;
-    }
-    // The check and its certificate data leave together or not at all: both
-    // files are prepared whole, then put in place together.
-    platform::AtomicWriter noweSprawdzenia(SciezkaBazySprawdzen(), platform::AtomicWriter::Checksummed::Yes);
-    if (!PrzygotujPrzepisanie(filtr, noweSprawdzenia)) return;
-    platform::AtomicWriter noweDane(reports::sciezkaDanychSwiadectw(), platform::AtomicWriter::Checksummed::Yes);
-    if (!reports::przygotujDaneSwiadectw(dane, noweDane)) return;
-    const platform::Replacement zamiana = platform::replaceTogetherOrSay({&noweSprawdzenia, &noweDane});
-    if (zamiana == platform::Replacement::Failed) return;
+    if (!magazyn::biezacy().usunSprawdzenie(rejestr(), czujnik, sprawdzeniaNaLiscie(), sprawdzenie)) return;
     ListView2->removeRow(sprawdzenie);
-    if (zamiana == platform::Replacement::MarkerLeft)
-        platform::ShowReplacementNoteLeft(QStringLiteral("Sprawdzenie zostało usunięte"));
 }

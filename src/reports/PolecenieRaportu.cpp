@@ -9,6 +9,7 @@
 #include "reports/NaglowekRaportu.h"
 #include "reports/NazwaPliku.h"
 #include "reports/Unit7.h"
+#include "store/Magazyn.h"
 
 void TForm1::Button5Click() {
     const int sprawdzenie = ListView2->selectedRow();
@@ -61,7 +62,7 @@ void TForm1::WypelnijRaport() {
     std::array<QString, 11> wyniki = reports::wynikiRaportu(Parametry, Wyniki);
 
     QString naglowek;
-    if (!reports::czytajNaglowek(naglowek))
+    if (!magazyn::biezacy().czytajNaglowek(naglowek))
         platform::ShowMessage(QStringLiteral("Nie można otworzyć pliku ") + QLatin1String(reports::kPlikNaglowka));
     r.Caption(QStringLiteral("QRLabel3")) = naglowek;
 

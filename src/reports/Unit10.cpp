@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
+#include "store/Magazyn.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,7 +73,7 @@ const reports::BudzetNiepewnosci& TForm10::ZapisanyBudzet() {
         wczytany_ = true;
         // A file of another format is as good as unread: the shipped budget
         // stands in for it, and the lab's own may still be in it.
-        const reports::OdczytBudzetu odczyt = reports::wczytajBudzet(zapisany_);
+        const reports::OdczytBudzetu odczyt = magazyn::biezacy().wczytajBudzet(zapisany_);
         nieodczytany_ = odczyt == reports::OdczytBudzetu::Nieodczytany || odczyt == reports::OdczytBudzetu::ZlyFormat;
     }
     return zapisany_;
@@ -97,7 +98,7 @@ void TForm10::Button1Click() {
                                   .arg(zlePole));
         return;
     }
-    if (!reports::zapiszBudzet(b)) return;
+    if (!magazyn::biezacy().zapiszBudzet(b)) return;
     zapisany_ = b;
     wczytany_ = true;
     done(platform::mrOk);

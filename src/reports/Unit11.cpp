@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Look.h"
 #include "reports/Unit10.h"
+#include "store/Magazyn.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,12 +25,12 @@ namespace reports {
 
 DaneSwiadectwa daneSprawdzenia(const KluczSwiadectwa& klucz, QString* ostrzezenie, bool* zapisane) {
     if (zapisane) *zapisane = false;
-    std::vector<DaneSwiadectwa> linie;
-    switch (czytajDaneSwiadectw(sciezkaDanychSwiadectw(), linie)) {
+    std::optional<DaneSwiadectwa> znalezione;
+    switch (magazyn::biezacy().daneSwiadectwa(klucz, znalezione)) {
         case OdczytDanychSwiadectw::Wczytano:
-            if (const DaneSwiadectwa* d = znajdzDaneSwiadectwa(linie, klucz)) {
+            if (znalezione) {
                 if (zapisane) *zapisane = true;
-                return *d;
+                return *znalezione;
             }
             break;
         case OdczytDanychSwiadectw::BrakPliku:
@@ -180,7 +181,7 @@ void TForm11::Button1Click() {
     d.wzorzecNr = Edit3->text().trimmed();
     d.wzorzecSwiadectwo = Edit4->text().trimmed();
     if (CheckBox1->isChecked()) d.budzet = obecny_;
-    if (!reports::zapiszDaneSwiadectwa(d)) return;
+    if (!magazyn::biezacy().zapiszDaneSwiadectwa(d)) return;
     dane_ = d;
     done(platform::mrOk);
 }

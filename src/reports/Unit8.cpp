@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Look.h"
+#include "store/Magazyn.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,7 +81,7 @@ const reports::TekstySwiadectwa& TForm8::ZapisaneTeksty() {
         wczytane_ = true;
         // A file of another format is as good as unread: the samples stand in
         // for it, and the lab's own texts may still be in it.
-        const reports::OdczytSwiadectwa odczyt = reports::wczytajTrescSwiadectwa(zapisane_);
+        const reports::OdczytSwiadectwa odczyt = magazyn::biezacy().wczytajTrescSwiadectwa(zapisane_);
         nieodczytany_ =
             odczyt == reports::OdczytSwiadectwa::Nieodczytany || odczyt == reports::OdczytSwiadectwa::ZlyFormat;
     }
@@ -100,7 +101,7 @@ void TForm8::Button1Click() {
         return;
     }
     const reports::TekstySwiadectwa teksty = Teksty();
-    if (!reports::zapiszTrescSwiadectwa(teksty)) return;
+    if (!magazyn::biezacy().zapiszTrescSwiadectwa(teksty)) return;
     zapisane_ = teksty;
     wczytane_ = true;
     done(platform::mrOk);

@@ -77,18 +77,21 @@ bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki,
     return true;
 }
 
-bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad) {
+bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
+                     std::vector<int>* wersje) {
     QSqlQuery q = zapytanieWprzod(db);
-    const QString sql = QStringLiteral("SELECT id, %1, nadmiar FROM tarvena.czujniki ORDER BY kolejnosc")
+    const QString sql = QStringLiteral("SELECT id, %1, nadmiar, wersja FROM tarvena.czujniki ORDER BY kolejnosc")
                             .arg(kolumnyPol().join(QLatin1String(", ")));
     if (!wykonaj(q, sql, {}, blad)) return false;
     czujniki.clear();
     id.clear();
+    if (wersje) wersje->clear();
     while (q.next()) {
         czujnikRecord c;
         id.push_back(q.value(0).toLongLong());
         for (int i = 0; i < rejestr::kLiczbaPol; ++i) c.*rejestr::kPolaCzujnika[i].pole = q.value(i + 1).toString();
         c.nadmiar = q.value(rejestr::kLiczbaPol + 1).toString();
+        if (wersje) wersje->push_back(q.value(rejestr::kLiczbaPol + 2).toInt());
         czujniki.push_back(std::move(c));
     }
     return przeczytanoDoKonca(q, blad);
@@ -118,16 +121,17 @@ const char kBrakCzujnika[] = "Tego czujnika nie ma już na serwerze: usunięto g
 
 }  // namespace
 
-bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& c, qint64& id, QString& blad) {
+bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& c, qint64& id, QString& blad, int* wersja) {
     if (!zacznijPolecenie(db, blad)) return false;
     const QStringList kolumny = kolumnyPol() + QStringList{QStringLiteral("nadmiar")};
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO tarvena.czujniki (%1) VALUES (%2) RETURNING id")
+    const QString sql = QStringLiteral("INSERT INTO tarvena.czujniki (%1) VALUES (%2) RETURNING id, wersja")
                             .arg(kolumny.join(QLatin1String(", ")),
                                  QStringList(kolumny.size(), QStringLiteral("?")).join(QLatin1String(", ")));
     if (!wykonaj(q, sql, polaDoZapisu(c), blad)) return porzucPolecenie(db, blad, odmowaRoli(q, blad));
     if (!q.next()) return porzucPolecenie(db, blad, slowaSerwera(q.lastError()));
     id = q.value(0).toLongLong();
+    if (wersja) *wersja = q.value(1).toInt();
     return zatwierdzPolecenie(db, blad);
 }
 
@@ -169,7 +173,8 @@ ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujni
         porzucPolecenie(
             db, blad,
             QStringLiteral("Czujnik %1 zmienił(a) %2 %3 na innym stanowisku, po jego odczytaniu tutaj: zmian nie "
-                           "zapisano. Zamknij okno, odczytaj czujnik na nowo i wprowadź zmiany jeszcze raz.")
+                           "zapisano. Lista pokazuje teraz tamte dane, a okno czujnika wraca z tym, co wpisano: "
+                           "zapisz je ponownie, by je zastąpić, albo anuluj.")
                 .arg(staryNr, z.value(2).toString(),
                      z.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
         return ZapisCzujnika::ZmienionyWMiedzyczasie;

@@ -17,12 +17,14 @@ namespace serwer {
 bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id,
                    QString& blad);
 
-// The whole register in its order, with each gauge's identity.
-bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad);
+// The whole register in its order, with each gauge's identity and, when
+// asked, the version of its row.
+bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
+                     std::vector<int>* wersje = nullptr);
 
 // Adds one gauge at the end of the register, in one transaction; its
 // identity in `id`.
-bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& czujnik, qint64& id, QString& blad);
+bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& czujnik, qint64& id, QString& blad, int* wersja = nullptr);
 
 // One gauge with the version of its row, which an edit names to be saved.
 // False with the reason, also when it is no longer there.

@@ -1,0 +1,320 @@
+#include "store/server/MagazynSerwera.h"
+
+#include "platform/Dialogs.h"
+#include "store/server/CzujnikiSql.h"
+#include "store/server/OknoLogowania.h"
+#include "store/server/Schema.h"
+#include "store/server/SprawdzeniaSql.h"
+
+#include <QSqlDriver>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace serwer {
+
+namespace {
+
+// How long a burst of the other benches' notices is gathered before the
+// view is read again, and how often a lost server is tried again.
+constexpr int kZbieranieZmianMs = 150;
+constexpr int kPonownePolaczenieMs = 2000;
+
+QString nazwaPolaczenia() {
+    static int numer = 0;
+    return QStringLiteral("tarvena-stanowisko-%1").arg(++numer);
+}
+
+}  // namespace
+
+MagazynSerwera::MagazynSerwera(UstawieniaPolaczenia ustawienia)
+    : ustawienia_(std::move(ustawienia)), nazwa_(nazwaPolaczenia()) {
+    zmiany_.setSingleShot(true);
+    zmiany_.setInterval(kZbieranieZmianMs);
+    connect(&zmiany_, &QTimer::timeout, this, [this] {
+        if (naZmiane_) naZmiane_();
+    });
+    ponownie_.setInterval(kPonownePolaczenieMs);
+    connect(&ponownie_, &QTimer::timeout, this, [this] { sprobujPonownie(); });
+}
+
+MagazynSerwera::~MagazynSerwera() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nazwa_);
+}
+
+bool MagazynSerwera::polacz(QString& blad) {
+    if (!serwer::polacz(ustawienia_, nazwa_, db_, blad)) return false;
+    polaczono_ = true;
+    if (!uzgodnijSchemat(db_, blad)) {
+        db_.close();
+        return false;
+    }
+    opis_ = opisPolaczenia(db_);
+    sluchaj();
+    return true;
+}
+
+void MagazynSerwera::sluchaj() {
+    QSqlDriver* sterownik = db_.driver();
+    if (!sterownik) return;
+    sterownik->subscribeToNotification(QStringLiteral("tarvena"));
+    // One connection for the life of the store's driver: a reopened
+    // connection keeps the same driver, so this is made once.
+    if (sterownik->property("tarvena-slucha").toBool()) return;
+    sterownik->setProperty("tarvena-slucha", true);
+    connect(sterownik, &QSqlDriver::notification, this,
+            [this](const QString&, QSqlDriver::NotificationSource zrodlo, const QVariant&) {
+                // This bench's own changes are on show already.
+                if (zrodlo == QSqlDriver::OtherSource) zmiany_.start();
+            });
+}
+
+bool MagazynSerwera::utracone() { return !db_.isOpen() || polaczenieUtracone(db_, db_.lastError()); }
+
+bool MagazynSerwera::gotowe() {
+    if (db_.isOpen()) return true;
+    if (!db_.open()) {
+        platform::ShowWarning(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1). Polecenie nie "
+                                             "zostało wykonane; program połączy się ponownie, gdy serwer będzie "
+                                             "dostępny.")
+                                  .arg(slowaSerwera(db_.lastError())));
+        ponownie_.start();
+        return false;
+    }
+    ponownie_.stop();
+    sluchaj();
+    // What the others changed while this bench was away shows after this command.
+    zmiany_.start();
+    return true;
+}
+
+void MagazynSerwera::sprobujPonownie() {
+    if (db_.isOpen() || !db_.open()) return;
+    ponownie_.stop();
+    sluchaj();
+    zmiany_.start();
+}
+
+void MagazynSerwera::zglos(const QString& blad) {
+    QSqlError ostatni = db_.lastError();
+    if (!db_.isOpen() || polaczenieUtracone(db_, ostatni) ||
+        db_.exec(QStringLiteral("SELECT 1")).lastError().type() != QSqlError::NoError) {
+        db_.close();
+        ponownie_.start();
+        platform::ShowWarning(QStringLiteral("Połączenie z serwerem laboratorium zostało przerwane (%1). Na "
+                                             "serwerze nic się nie zmieniło. Program połączy się ponownie, gdy "
+                                             "serwer będzie dostępny.")
+                                  .arg(blad));
+        return;
+    }
+    platform::ShowWarning(blad);
+}
+
+rejestr::WynikOdczytu MagazynSerwera::wczytajRejestr(std::vector<magazyn::Czujnik>& czujniki) {
+    if (!gotowe()) return rejestr::WynikOdczytu::BladOdczytu;
+    std::vector<czujnikRecord> rekordy;
+    std::vector<qint64> id;
+    std::vector<int> wersje;
+    QString blad;
+    if (!wczytajCzujniki(db_, rekordy, id, blad, &wersje)) {
+        zglos(blad);
+        return rejestr::WynikOdczytu::BladOdczytu;
+    }
+    czujniki.clear();
+    czujniki.reserve(rekordy.size());
+    for (size_t i = 0; i < rekordy.size(); ++i) czujniki.push_back({std::move(rekordy[i]), {id[i], wersje[i]}});
+    return rejestr::WynikOdczytu::Wczytano;
+}
+
+bool MagazynSerwera::dodajCzujnik(const std::vector<magazyn::Czujnik>&, const czujnikRecord& nowy,
+                                  magazyn::KluczCzujnika& klucz) {
+    if (!gotowe()) return false;
+    QString blad;
+    if (!serwer::dodajCzujnik(db_, nowy, klucz.id, blad, &klucz.wersja)) {
+        zglos(blad);
+        return false;
+    }
+    return true;
+}
+
+magazyn::ZapisCzujnika MagazynSerwera::zmienCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                                    const czujnikRecord& nowy, magazyn::KluczCzujnika& klucz) {
+    if (!gotowe()) return magazyn::ZapisCzujnika::Odmowa;
+    const magazyn::KluczCzujnika& stary = rejestr[size_t(wiersz)].klucz;
+    QString blad;
+    switch (serwer::zmienCzujnik(db_, stary.id, stary.wersja, nowy, blad)) {
+        case ZapisCzujnika::Zapisany:
+            break;
+        case ZapisCzujnika::ZmienionyWMiedzyczasie:
+            platform::ShowWarning(blad);
+            return magazyn::ZapisCzujnika::ZmienionyWInnymMiejscu;
+        case ZapisCzujnika::Usuniety:
+            platform::ShowWarning(blad);
+            zmiany_.start();
+            return magazyn::ZapisCzujnika::Odmowa;
+        case ZapisCzujnika::Blad:
+            zglos(blad);
+            return magazyn::ZapisCzujnika::Odmowa;
+    }
+    // The version the trigger gave the row, for the next edit of it.
+    czujnikRecord zapisany;
+    klucz = stary;
+    if (!serwer::wczytajCzujnik(db_, stary.id, zapisany, klucz.wersja, blad)) klucz.wersja = stary.wersja + 1;
+    return magazyn::ZapisCzujnika::Zapisany;
+}
+
+bool MagazynSerwera::usunCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz) {
+    if (!gotowe()) return false;
+    QString blad;
+    if (!serwer::usunCzujnik(db_, rejestr[size_t(wiersz)].klucz.id, blad)) {
+        zglos(blad);
+        return false;
+    }
+    return true;
+}
+
+bool MagazynSerwera::wczytajCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                    magazyn::Czujnik& czujnik) {
+    if (!gotowe()) return false;
+    QString blad;
+    czujnik.klucz.id = rejestr[size_t(wiersz)].klucz.id;
+    if (!serwer::wczytajCzujnik(db_, czujnik.klucz.id, czujnik.dane, czujnik.klucz.wersja, blad)) {
+        zglos(blad);
+        return false;
+    }
+    return true;
+}
+
+bool MagazynSerwera::sprawdzeniaDoDopisania() {
+    // A check measured while the server is away is kept on the bench, so
+    // measuring never waits for the server.
+    return true;
+}
+
+bool MagazynSerwera::listaSprawdzen(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                    std::vector<magazyn::Sprawdzenie>& lista) {
+    if (!gotowe()) return false;
+    std::vector<SprawdzenieNaLiscie> naLiscie;
+    QString blad;
+    if (!serwer::listaSprawdzen(db_, rejestr[size_t(wiersz)].klucz.id, naLiscie, blad)) {
+        zglos(blad);
+        return false;
+    }
+    lista.clear();
+    lista.reserve(naLiscie.size());
+    for (SprawdzenieNaLiscie& s : naLiscie) lista.push_back({std::move(s.pozycja), s.id});
+    return true;
+}
+
+bool MagazynSerwera::wczytajSprawdzenie(const std::vector<magazyn::Czujnik>&, int wiersz,
+                                        const magazyn::Sprawdzenie& ktore,
+                                        std::optional<sprawdzenieRecord>& sprawdzenie) {
+    if (!gotowe()) return false;
+    sprawdzenieRecord s;
+    qint64 idCzujnika = 0;
+    QString blad;
+    if (!serwer::wczytajSprawdzenie(db_, ktore.id, s, idCzujnika, blad)) {
+        zglos(blad);
+        return false;
+    }
+    s.czujnik = wiersz;
+    sprawdzenie = std::move(s);
+    return true;
+}
+
+magazyn::ZapisSprawdzenia MagazynSerwera::zapiszSprawdzenie(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                                            const sprawdzenieRecord& sprawdzenie,
+                                                            magazyn::Sprawdzenie& zapisane) {
+    const magazyn::Czujnik& czujnik = rejestr[size_t(wiersz)];
+    const QUuid uuid = QUuid::createUuid();
+    if (!gotowe()) return magazyn::ZapisSprawdzenia::Odmowa;
+    qint64 id = 0;
+    QString blad;
+    switch (serwer::zapiszSprawdzenie(db_, czujnik.klucz.id, czujnik.dane.nrEwidencyjny, uuid, sprawdzenie, id, blad)) {
+        case ZapisSprawdzenia::Zapisane:
+        case ZapisSprawdzenia::JuzZapisane:
+            zapisane = {{sprawdzenie.nrDokumentu, sprawdzenie.data, sprawdzenie.sprawdzajacy}, id};
+            return magazyn::ZapisSprawdzenia::Zapisane;
+        case ZapisSprawdzenia::CzujnikUsuniety:
+            platform::ShowWarning(blad);
+            zmiany_.start();
+            return magazyn::ZapisSprawdzenia::Odmowa;
+        case ZapisSprawdzenia::Blad:
+            break;
+    }
+    zglos(blad);
+    return magazyn::ZapisSprawdzenia::Odmowa;
+}
+
+bool MagazynSerwera::usunSprawdzenie(const std::vector<magazyn::Czujnik>&, int, const std::vector<magazyn::Sprawdzenie>& lista,
+                                     int ktore) {
+    if (!gotowe()) return false;
+    QString blad;
+    if (!serwer::usunSprawdzenie(db_, lista[size_t(ktore)].id, blad)) {
+        zglos(blad);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The server wants a password that neither the environment nor ~/.pgpass
+// gave, or refused the one given (libpq's words, in English or Polish).
+bool potrzebneHaslo(const QString& blad) {
+    return blad.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           blad.contains(QStringLiteral("hasł"), Qt::CaseInsensitive);
+}
+
+QString gdzie(const UstawieniaPolaczenia& u) {
+    QStringList czesci;
+    for (const QString& o : u.opcje)
+        if (o.startsWith(QLatin1String("service="))) czesci << QStringLiteral("usługa %1").arg(o.mid(8));
+    if (!u.host.isEmpty()) czesci << (u.port > 0 ? QStringLiteral("%1:%2").arg(u.host).arg(u.port) : u.host);
+    if (!u.baza.isEmpty()) czesci << QStringLiteral("baza %1").arg(u.baza);
+    return czesci.isEmpty() ? QStringLiteral("wskazany w środowisku PostgreSQL") : czesci.join(QLatin1String(", "));
+}
+
+const char kKoniec[] = " Program kończy pracę, nie zmieniając żadnych danych.";
+
+}  // namespace
+
+std::unique_ptr<magazyn::Magazyn> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& plik) {
+    UstawieniaPolaczenia u;
+    u.host = plik.host;
+    u.port = plik.port;
+    u.baza = plik.baza;
+    u.uzytkownik = plik.uzytkownik;
+    u.opcje = plik.opcje;
+    QString powodLogowania;
+    for (;;) {
+        auto magazyn = std::make_unique<MagazynSerwera>(u);
+        QString blad;
+        if (magazyn->polacz(blad)) return magazyn;
+        if (magazyn->polaczono()) {
+            // Connected, but the schema is not one this program may work on.
+            platform::ShowWarning(blad + QString::fromUtf8(kKoniec));
+            return nullptr;
+        }
+        if (potrzebneHaslo(blad)) {
+            OknoLogowania okno(gdzie(u), u.uzytkownik, powodLogowania);
+            if (platform::runModal(okno) != platform::mrOk) return nullptr;
+            u.uzytkownik = okno.Edit1->text().trimmed();
+            u.haslo = okno.Edit2->text();
+            powodLogowania = QStringLiteral("Serwer nie przyjął logowania (%1). Sprawdź nazwę użytkownika i hasło.")
+                                 .arg(blad);
+            continue;
+        }
+        if (!platform::AskYesNo(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1): %2\n\n"
+                                               "Spróbować ponownie? Nie: program kończy pracę, nie zmieniając "
+                                               "żadnych danych.")
+                                    .arg(gdzie(u), blad),
+                                QStringLiteral("Serwer laboratorium")))
+            return nullptr;
+    }
+}
+
+}  // namespace serwer

@@ -1,0 +1,89 @@
+#pragma once
+// The lab server as the store of a bench: every command one transaction on
+// its own connection, every change of another bench heard on the channel
+// the schema's triggers speak on, and a connection lost on the way said
+// and made again at the next command or when the server is back.
+
+#include "store/Magazyn.h"
+#include "store/PlikSerwera.h"
+#include "store/server/Connection.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QTimer>
+
+namespace serwer {
+
+class MagazynSerwera : public QObject, public magazyn::Magazyn {
+    Q_OBJECT
+public:
+    // Not connected yet: polacz() does it.
+    explicit MagazynSerwera(UstawieniaPolaczenia ustawienia);
+    ~MagazynSerwera() override;
+
+    // Connects, brings the schema to this program's version and listens to
+    // the other benches. False with the reason.
+    bool polacz(QString& blad);
+    QSqlDatabase& baza() { return db_; }
+    // The connection was made, whatever came after it.
+    bool polaczono() const { return polaczono_; }
+
+    QString opis() const override { return opis_; }
+
+    rejestr::WynikOdczytu wczytajRejestr(std::vector<magazyn::Czujnik>& czujniki) override;
+    bool dodajCzujnik(const std::vector<magazyn::Czujnik>& rejestr, const czujnikRecord& nowy,
+                      magazyn::KluczCzujnika& klucz) override;
+    magazyn::ZapisCzujnika zmienCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                        const czujnikRecord& nowy, magazyn::KluczCzujnika& klucz) override;
+    bool usunCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz) override;
+    bool wczytajCzujnik(const std::vector<magazyn::Czujnik>& rejestr, int wiersz, magazyn::Czujnik& czujnik) override;
+
+    bool sprawdzeniaDoDopisania() override;
+    bool listaSprawdzen(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                        std::vector<magazyn::Sprawdzenie>& lista) override;
+    bool wczytajSprawdzenie(const std::vector<magazyn::Czujnik>& rejestr, int wiersz, const magazyn::Sprawdzenie& ktore,
+                            std::optional<sprawdzenieRecord>& sprawdzenie) override;
+    magazyn::ZapisSprawdzenia zapiszSprawdzenie(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                                                const sprawdzenieRecord& sprawdzenie,
+                                                magazyn::Sprawdzenie& zapisane) override;
+    bool usunSprawdzenie(const std::vector<magazyn::Czujnik>& rejestr, int wiersz,
+                         const std::vector<magazyn::Sprawdzenie>& lista, int ktore) override;
+
+    reports::OdczytSwiadectwa wczytajTrescSwiadectwa(reports::TekstySwiadectwa& teksty) override;
+    bool zapiszTrescSwiadectwa(const reports::TekstySwiadectwa& teksty) override;
+    reports::OdczytBudzetu wczytajBudzet(reports::BudzetNiepewnosci& budzet) override;
+    bool zapiszBudzet(const reports::BudzetNiepewnosci& budzet) override;
+    reports::OdczytDanychSwiadectw daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
+                                                 std::optional<reports::DaneSwiadectwa>& dane) override;
+    bool zapiszDaneSwiadectwa(const reports::DaneSwiadectwa& dane) override;
+    bool czytajNaglowek(QString& naglowek) override;
+
+    void naZmianyInnych(std::function<void()> naZmiane) override { naZmiane_ = std::move(naZmiane); }
+
+private:
+    // Before a command: the connection is there, or made again now; false
+    // after saying the server cannot be reached.
+    bool gotowe();
+    // After a command failed: says why; a lost connection is said as such
+    // (nothing changed on the server) and made again later.
+    void zglos(const QString& blad);
+    bool utracone();
+    void sluchaj();
+    void sprobujPonownie();
+
+    UstawieniaPolaczenia ustawienia_;
+    QString nazwa_;
+    QSqlDatabase db_;
+    QString opis_;
+    bool polaczono_ = false;
+    std::function<void()> naZmiane_;
+    QTimer zmiany_;     // gathers a burst of notices into one refresh
+    QTimer ponownie_;   // tries the lost connection again
+};
+
+// The lab server a bench's serwer.tvr names, connected and ready, with the
+// log-in dialog when the server wants a password the environment does not
+// give; nullptr after saying why.
+std::unique_ptr<magazyn::Magazyn> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& ustawienia);
+
+}  // namespace serwer
