@@ -12,6 +12,10 @@
 namespace serwer {
 
 bool wstawBudzet(QSqlDatabase& db, const reports::BudzetNiepewnosci& budzet, QString& blad);
+// Replaces the budget, in one transaction. Only a manager may: the server
+// refuses anyone else. False with the reason, nothing changed, also for a
+// field that is not a number the budget can be computed with.
+bool zapiszBudzet(QSqlDatabase& db, const reports::BudzetNiepewnosci& budzet, QString& blad);
 // nullopt when the server holds none (the program then works from the
 // shipped budget).
 bool wczytajBudzet(QSqlDatabase& db, std::optional<reports::BudzetNiepewnosci>& budzet, QString& blad);

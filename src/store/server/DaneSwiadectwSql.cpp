@@ -1,5 +1,6 @@
 #include "store/server/DaneSwiadectwSql.h"
 
+#include "platform/Cp1250.h"
 #include "store/server/Wiersze.h"
 
 #include <array>
@@ -58,6 +59,65 @@ bool wstawDaneSwiadectw(QSqlDatabase& db, const std::vector<DaneSwiadectwa>& lin
     QSqlQuery s(db);
     return wykonaj(s, QStringLiteral("SELECT setval('tarvena.kolejnosc_danych_swiadectw', ?)"),
                    {QVariant::fromValue(kolejnosc)}, blad);
+}
+
+bool zapiszDaneSwiadectwa(QSqlDatabase& db, const DaneSwiadectwa& dane, QString& blad) {
+    DaneSwiadectwa d = dane;
+    // Escaped in the file, a text holds anything but a letter of another code page.
+    QString wszystkieTeksty;
+    for (const Kolumna& kol : kKolumny) wszystkieTeksty += *kol.pole(d);
+    if (const QString znak = platform::firstCharacterOutsideCp1250(wszystkieTeksty); !znak.isEmpty()) {
+        blad = QStringLiteral(
+                   "Dane świadectwa sprawdzenia %1 z %2 (czujnik %3) zawierają znak \"%4\", którego nie można "
+                   "zapisać w pliku danych; nic nie zapisano.")
+                   .arg(d.klucz.nrDokumentu, d.klucz.data, d.klucz.nrEwidencyjny, znak);
+        return false;
+    }
+    // A line the reader refuses would make the whole of danesw.tvr unreadable.
+    QString zlePole;
+    if (!reports::liczbyBudzetu(d.budzet, &zlePole)) {
+        blad = QStringLiteral(
+                   "Pole \"%1\" budżetu niepewności nie jest prawidłową liczbą; dane świadectwa nie "
+                   "zostały zapisane.")
+                   .arg(zlePole);
+        return false;
+    }
+    const QVariantList klucz{tekst(d.klucz.nrEwidencyjny), tekst(d.klucz.nrDokumentu), tekst(d.klucz.data),
+                             tekst(d.klucz.sprawdzajacy)};
+    QVariantList wszystkie;
+    for (const Kolumna& kol : kKolumny) wszystkie << tekst(*kol.pole(d));
+    if (!zacznijPolecenie(db, blad)) return false;
+    // Two benches saving one check's line at once would otherwise both add it.
+    QSqlQuery blokada(db);
+    if (!wykonaj(blokada, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                 {QStringLiteral("tarvena.dane_swiadectw ") +
+                  QStringList{d.klucz.nrEwidencyjny, d.klucz.nrDokumentu, d.klucz.data, d.klucz.sprawdzajacy}.join(
+                      QLatin1Char(';'))},
+                 blad))
+        return porzucPolecenie(db, blad, blad);
+    // The line that counts is the last of its key, so that is the one replaced.
+    QStringList ustaw;
+    for (const QString& k : kolumny()) ustaw << k + QStringLiteral(" = ?");
+    QSqlQuery zmiana(db);
+    if (!wykonaj(
+            zmiana,
+            QStringLiteral("UPDATE tarvena.dane_swiadectw SET %1 WHERE id = (SELECT id FROM tarvena.dane_swiadectw "
+                           "WHERE (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy) = (?, ?, ?, ?) "
+                           "ORDER BY kolejnosc DESC LIMIT 1) RETURNING id")
+                .arg(ustaw.join(QLatin1String(", "))),
+            wszystkie + klucz, blad))
+        return porzucPolecenie(db, blad, blad);
+    if (!zmiana.next()) {
+        if (!przeczytanoDoKonca(zmiana, blad)) return porzucPolecenie(db, blad, blad);
+        QSqlQuery dodanie(db);
+        if (!wykonaj(dodanie,
+                     QStringLiteral("INSERT INTO tarvena.dane_swiadectw (%1) VALUES (%2)")
+                         .arg(kolumny().join(QLatin1String(", ")),
+                              QStringList(kolumny().size(), QStringLiteral("?")).join(QLatin1String(", "))),
+                     wszystkie, blad))
+            return porzucPolecenie(db, blad, blad);
+    }
+    return zatwierdzPolecenie(db, blad);
 }
 
 bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<DaneSwiadectwa>& linie, QString& blad) {

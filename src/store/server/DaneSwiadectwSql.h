@@ -16,6 +16,12 @@ namespace serwer {
 // Every line in the order given, which becomes their order. Within the
 // caller's transaction, into a table without lines.
 bool wstawDaneSwiadectw(QSqlDatabase& db, const std::vector<reports::DaneSwiadectwa>& linie, QString& blad);
+// Saves one check's line, as the data folder does: the last line of its key
+// replaced in place, keeping its order, or the line added at the end; in
+// one transaction. An operator may, as may a manager. False with the
+// reason, nothing changed, also for a text danesw.tvr could not hold or a
+// budget the reader would refuse.
+bool zapiszDaneSwiadectwa(QSqlDatabase& db, const reports::DaneSwiadectwa& dane, QString& blad);
 bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<reports::DaneSwiadectwa>& linie, QString& blad);
 
 }  // namespace serwer

@@ -11,6 +11,10 @@
 namespace serwer {
 
 bool wstawNaglowek(QSqlDatabase& db, const QString& naglowek, QString& blad);
+// Replaces the header, in one transaction. Only a manager may: the server
+// refuses anyone else. False with the reason, nothing changed, also for a
+// header zmienne.tvr could not hold.
+bool zapiszNaglowek(QSqlDatabase& db, const QString& naglowek, QString& blad);
 // nullopt when the server holds none.
 bool wczytajNaglowek(QSqlDatabase& db, std::optional<QString>& naglowek, QString& blad);
 

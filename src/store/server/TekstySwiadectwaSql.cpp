@@ -14,6 +14,33 @@ bool wstawTekstySwiadectwa(QSqlDatabase& db, const reports::TekstySwiadectwa& te
     return wstaw.zakoncz(blad);
 }
 
+bool zapiszTekstySwiadectwa(QSqlDatabase& db, const reports::TekstySwiadectwa& teksty, QString& blad) {
+    // What an export could not write to swiadect.tvr is not taken.
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
+        blad = niedoZapisu(
+            reports::zakodujTekstSwiadectwa(teksty[k]),
+            QStringLiteral("Tekst świadectwa \"%1\"").arg(QString::fromUtf8(reports::kPolaSwiadectwa[k].podpis)), true);
+        if (!blad.isEmpty()) return false;
+    }
+    QStringList wiersze;
+    QVariantList wartosci;
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
+        wiersze << QStringLiteral("(?, ?)");
+        wartosci << QLatin1String(reports::kPolaSwiadectwa[k].memo) << tekst(teksty[k]);
+    }
+    if (!zacznijPolecenie(db, blad)) return false;
+    QSqlQuery q(db);
+    // A text left as it was keeps its row as it was: no change to tell the benches.
+    if (!wykonaj(q,
+                 QStringLiteral("INSERT INTO tarvena.teksty_swiadectwa (pole, tekst) VALUES %1 "
+                                "ON CONFLICT (pole) DO UPDATE SET tekst = EXCLUDED.tekst "
+                                "WHERE teksty_swiadectwa.tekst IS DISTINCT FROM EXCLUDED.tekst")
+                     .arg(wiersze.join(QLatin1String(", "))),
+                 wartosci, blad))
+        return porzucPolecenie(db, blad, odmowaKierownika(q, blad, QStringLiteral("Teksty świadectwa")));
+    return zatwierdzPolecenie(db, blad);
+}
+
 bool wczytajTekstySwiadectwa(QSqlDatabase& db, std::optional<reports::TekstySwiadectwa>& teksty, QString& blad) {
     QSqlQuery q = zapytanieWprzod(db);
     if (!wykonaj(q, QStringLiteral("SELECT pole, tekst FROM tarvena.teksty_swiadectwa"), {}, blad)) return false;

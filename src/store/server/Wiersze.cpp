@@ -1,5 +1,7 @@
 #include "store/server/Wiersze.h"
 
+#include "platform/Cp1250.h"
+#include "platform/StoredText.h"
 #include "store/server/Connection.h"
 
 #include <QSqlError>
@@ -88,6 +90,22 @@ bool przeczytanoDoKonca(const QSqlQuery& q, QString& blad) {
     if (!q.lastError().isValid()) return true;
     blad = slowaSerwera(q.lastError());
     return false;
+}
+
+QString odmowaKierownika(const QSqlQuery& q, const QString& blad, const QString& co) {
+    if (q.lastError().nativeErrorCode() != QLatin1String("42501")) return blad;
+    return QStringLiteral("%1 zmienia tylko kierownik laboratorium: serwer odmówił (%2).").arg(co, blad);
+}
+
+QString niedoZapisu(const QString& tekst, const QString& gdzie, bool zakodowany) {
+    QString czesc;
+    if (!zakodowany)
+        czesc = platform::unstorablePart(tekst);
+    else if (const QString znak = platform::firstCharacterOutsideCp1250(tekst); !znak.isEmpty())
+        czesc = QStringLiteral("znak \"%1\"").arg(znak);
+    if (czesc.isEmpty()) return QString();
+    return QStringLiteral("%1 zawiera %2, którego nie można zapisać w pliku danych; nic nie zapisano.")
+        .arg(gdzie, czesc);
 }
 
 bool zacznijPolecenie(QSqlDatabase& db, QString& blad) {

@@ -62,6 +62,17 @@ bool zacznijPolecenie(QSqlDatabase& db, QString& blad);
 bool porzucPolecenie(QSqlDatabase& db, QString& blad, const QString& powod);
 bool zatwierdzPolecenie(QSqlDatabase& db, QString& blad);
 
+// `blad` of a statement the server refused for the person's role: "<co>
+// zmienia tylko kierownik laboratorium: serwer odmówił (...)."; any other
+// failure as it was.
+QString odmowaKierownika(const QSqlQuery& q, const QString& blad, const QString& co);
+
+// A text the data files cannot hold, named: empty when it can be stored,
+// else "<gdzie> zawiera <what>, którego nie można zapisać w pliku danych;
+// nic nie zapisano." (`zakodowany`: a text stored escaped, in which only a
+// letter of another code page can be lost).
+QString niedoZapisu(const QString& tekst, const QString& gdzie, bool zakodowany = false);
+
 // After the last next(): false with the server's words when the rows ended
 // with a failure (a connection lost on the way) rather than at their end.
 bool przeczytanoDoKonca(const QSqlQuery& q, QString& blad);
