@@ -136,4 +136,24 @@ bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<DaneSwiadectwa>& linie, 
     return przeczytanoDoKonca(q, blad);
 }
 
+bool wczytajDaneSwiadectwa(QSqlDatabase& db, const reports::KluczSwiadectwa& klucz,
+                           std::optional<reports::DaneSwiadectwa>& dane, QString& blad) {
+    QSqlQuery q = zapytanieWprzod(db);
+    // The last line of its key counts, as in the data folder.
+    if (!wykonaj(q,
+                 QStringLiteral("SELECT %1 FROM tarvena.dane_swiadectw WHERE (nr_ewidencyjny, nr_dokumentu, data, "
+                                "sprawdzajacy) = (?, ?, ?, ?) ORDER BY kolejnosc DESC LIMIT 1")
+                     .arg(kolumny().join(QLatin1String(", "))),
+                 {tekst(klucz.nrEwidencyjny), tekst(klucz.nrDokumentu), tekst(klucz.data), tekst(klucz.sprawdzajacy)},
+                 blad))
+        return false;
+    dane.reset();
+    if (q.next()) {
+        reports::DaneSwiadectwa d;
+        for (int i = 0; i < reports::kPolaDanychSwiadectwa; ++i) *kKolumny[i].pole(d) = q.value(i).toString();
+        dane = std::move(d);
+    }
+    return przeczytanoDoKonca(q, blad);
+}
+
 }  // namespace serwer

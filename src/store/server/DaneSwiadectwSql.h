@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace serwer {
@@ -23,5 +24,8 @@ bool wstawDaneSwiadectw(QSqlDatabase& db, const std::vector<reports::DaneSwiadec
 // budget the reader would refuse.
 bool zapiszDaneSwiadectwa(QSqlDatabase& db, const reports::DaneSwiadectwa& dane, QString& blad);
 bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<reports::DaneSwiadectwa>& linie, QString& blad);
+// The line of one check, or nullopt when it has none.
+bool wczytajDaneSwiadectwa(QSqlDatabase& db, const reports::KluczSwiadectwa& klucz,
+                           std::optional<reports::DaneSwiadectwa>& dane, QString& blad);
 
 }  // namespace serwer
