@@ -106,7 +106,7 @@ public:
     // The data of one check's certificate, without a message: the caller
     // words what a failure means for its page.
     virtual reports::OdczytDanychSwiadectw daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
-                                                         std::optional<reports::DaneSwiadectwa>& dane) = 0;
+                                                          std::optional<reports::DaneSwiadectwa>& dane) = 0;
     virtual bool zapiszDaneSwiadectwa(const reports::DaneSwiadectwa& dane) = 0;
     // The report's header; false, `naglowek` as it was, when it cannot be read.
     virtual bool czytajNaglowek(QString& naglowek) = 0;

@@ -44,8 +44,9 @@ bool parsujPlikSerwera(const QByteArray& plik, UstawieniaSerwera& ustawienia, QS
         const QString klucz = linia.left(rowna).trimmed();
         const QString wartosc = linia.mid(rowna + 1).trimmed();
         if (klucz == QLatin1String("password")) {
-            blad = QStringLiteral("Plik %1 (%2) podaje hasło. Hasła nie zapisuje się w pliku: usuń ten wiersz; "
-                                  "program zapyta o hasło przy starcie albo weźmie je z pliku .pgpass.")
+            blad = QStringLiteral(
+                       "Plik %1 (%2) podaje hasło. Hasła nie zapisuje się w pliku: usuń ten wiersz; "
+                       "program zapyta o hasło przy starcie albo weźmie je z pliku .pgpass.")
                        .arg(QLatin1String(kPlikSerwera), ktora);
             return false;
         }

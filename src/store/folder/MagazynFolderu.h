@@ -34,7 +34,7 @@ public:
     reports::OdczytBudzetu wczytajBudzet(reports::BudzetNiepewnosci& budzet) override;
     bool zapiszBudzet(const reports::BudzetNiepewnosci& budzet) override;
     reports::OdczytDanychSwiadectw daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
-                                                 std::optional<reports::DaneSwiadectwa>& dane) override;
+                                                  std::optional<reports::DaneSwiadectwa>& dane) override;
     bool zapiszDaneSwiadectwa(const reports::DaneSwiadectwa& dane) override;
     bool czytajNaglowek(QString& naglowek) override;
 };

@@ -78,8 +78,8 @@ bool MagazynFolderu::wczytajSprawdzenie(const std::vector<Czujnik>&, int wiersz,
                               sprawdzenie);
 }
 
-ZapisSprawdzenia MagazynFolderu::zapiszSprawdzenie(const std::vector<Czujnik>&, int wiersz,
-                                                   const sprawdzenieRecord& s, Sprawdzenie& zapisane) {
+ZapisSprawdzenia MagazynFolderu::zapiszSprawdzenie(const std::vector<Czujnik>&, int wiersz, const sprawdzenieRecord& s,
+                                                   Sprawdzenie& zapisane) {
     if (!DopiszSprawdzenie(wiersz, s.nrDokumentu, s.data, s.sprawdzajacy, s.odchylki, s.parametry, s.wyniki))
         return ZapisSprawdzenia::Odmowa;
     zapisane = {{s.nrDokumentu, s.data, s.sprawdzajacy}, -1};

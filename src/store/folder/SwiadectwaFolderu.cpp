@@ -21,10 +21,11 @@ reports::OdczytBudzetu MagazynFolderu::wczytajBudzet(reports::BudzetNiepewnosci&
 bool MagazynFolderu::zapiszBudzet(const reports::BudzetNiepewnosci& budzet) { return reports::zapiszBudzet(budzet); }
 
 reports::OdczytDanychSwiadectw MagazynFolderu::daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
-                                                             std::optional<reports::DaneSwiadectwa>& dane) {
+                                                              std::optional<reports::DaneSwiadectwa>& dane) {
     dane.reset();
     std::vector<reports::DaneSwiadectwa> linie;
-    const reports::OdczytDanychSwiadectw odczyt = reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie);
+    const reports::OdczytDanychSwiadectw odczyt =
+        reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie);
     if (odczyt == reports::OdczytDanychSwiadectw::Wczytano)
         if (const reports::DaneSwiadectwa* d = reports::znajdzDaneSwiadectwa(linie, klucz)) dane = *d;
     return odczyt;

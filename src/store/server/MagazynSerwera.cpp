@@ -6,8 +6,8 @@
 #include "store/server/Schema.h"
 #include "store/server/SprawdzeniaSql.h"
 
-#include <QSqlDriver>
 #include <QLineEdit>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -249,8 +249,8 @@ magazyn::ZapisSprawdzenia MagazynSerwera::zapiszSprawdzenie(const std::vector<ma
     return magazyn::ZapisSprawdzenia::Odmowa;
 }
 
-bool MagazynSerwera::usunSprawdzenie(const std::vector<magazyn::Czujnik>&, int, const std::vector<magazyn::Sprawdzenie>& lista,
-                                     int ktore) {
+bool MagazynSerwera::usunSprawdzenie(const std::vector<magazyn::Czujnik>&, int,
+                                     const std::vector<magazyn::Sprawdzenie>& lista, int ktore) {
     if (!gotowe()) return false;
     QString blad;
     if (!serwer::usunSprawdzenie(db_, lista[size_t(ktore)].id, blad)) {
@@ -304,8 +304,8 @@ std::unique_ptr<magazyn::Magazyn> otworzMagazynSerwera(const magazyn::Ustawienia
             if (platform::runModal(okno) != platform::mrOk) return nullptr;
             u.uzytkownik = okno.Edit1->text().trimmed();
             u.haslo = okno.Edit2->text();
-            powodLogowania = QStringLiteral("Serwer nie przyjął logowania (%1). Sprawdź nazwę użytkownika i hasło.")
-                                 .arg(blad);
+            powodLogowania =
+                QStringLiteral("Serwer nie przyjął logowania (%1). Sprawdź nazwę użytkownika i hasło.").arg(blad);
             continue;
         }
         if (!platform::AskYesNo(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1): %2\n\n"

@@ -54,7 +54,7 @@ public:
     reports::OdczytBudzetu wczytajBudzet(reports::BudzetNiepewnosci& budzet) override;
     bool zapiszBudzet(const reports::BudzetNiepewnosci& budzet) override;
     reports::OdczytDanychSwiadectw daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
-                                                 std::optional<reports::DaneSwiadectwa>& dane) override;
+                                                  std::optional<reports::DaneSwiadectwa>& dane) override;
     bool zapiszDaneSwiadectwa(const reports::DaneSwiadectwa& dane) override;
     bool czytajNaglowek(QString& naglowek) override;
 
@@ -77,8 +77,8 @@ private:
     QString opis_;
     bool polaczono_ = false;
     std::function<void()> naZmiane_;
-    QTimer zmiany_;     // gathers a burst of notices into one refresh
-    QTimer ponownie_;   // tries the lost connection again
+    QTimer zmiany_;    // gathers a burst of notices into one refresh
+    QTimer ponownie_;  // tries the lost connection again
 };
 
 // The lab server a bench's serwer.tvr names, connected and ready, with the

@@ -17,9 +17,9 @@ public:
     // again (empty the first time).
     OknoLogowania(const QString& serwer, const QString& uzytkownik, const QString& powod, QWidget* parent = nullptr);
 
-    QLabel* Label1;  // where, and why asked again
-    QLineEdit* Edit1;  // "Użytkownik:"
-    QLineEdit* Edit2;  // "Hasło:"
+    QLabel* Label1;        // where, and why asked again
+    QLineEdit* Edit1;      // "Użytkownik:"
+    QLineEdit* Edit2;      // "Hasło:"
     QPushButton* Button1;  // "Zaloguj"
     QPushButton* Button2;  // "Anuluj"
 };

@@ -71,7 +71,7 @@ bool MagazynSerwera::zapiszBudzet(const reports::BudzetNiepewnosci& budzet) {
 }
 
 reports::OdczytDanychSwiadectw MagazynSerwera::daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
-                                                             std::optional<reports::DaneSwiadectwa>& dane) {
+                                                              std::optional<reports::DaneSwiadectwa>& dane) {
     dane.reset();
     // The page says itself what a failure means for it; the connection is
     // tried again, without a message, at the next command.

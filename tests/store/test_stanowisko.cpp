@@ -1,0 +1,331 @@
+// A bench whose data are on the lab server: the program's own commands,
+// from the click to what the server holds, beside another bench working on
+// the same data.
+
+#include "SerwerTestowy.h"
+#include "app/Start.h"
+#include "app/Unit1.h"
+#include "check/Unit5.h"
+#include "platform/Grids.h"
+#include "register/Unit2.h"
+#include "store/server/CzujnikiSql.h"
+#include "store/server/MagazynSerwera.h"
+#include "store/server/OknoLogowania.h"
+#include "store/server/Przeniesienie.h"
+#include "store/server/SprawdzeniaSql.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDataFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+const QByteArray kWymagania = ";3;20;15;12;10;5;3;5;0,4;1,5;0,6;0,7;11111111000;";
+
+QByteArray rejestrPoczatkowy() {
+    return "[Baza czujnikow]\r\nId;Nr_ewidencyjny;Producent;Jednostka;Zakres_pomiarowy;Dzia\xB3ka_elementarna;"
+           "Zakres_na_obrot_wskazowki;Krok_pomiarowy;Krok_pomiarowy_w_obrotach_wskazowki;Wymagania...;Czekboksy;\r\n"
+           "0;A-1;Fabryka;mm;2;0,01;1;0,5;0,5" +
+           kWymagania + "\r\n1;B-2;Fabryka;mm;2;0,01;1;0,5;0,5" + kWymagania + "\r\n2;C-3;Inna;mm;2;0,01;1;0,5;0,5" +
+           kWymagania;
+}
+
+QByteArray rekord(int czujnik, const char* nr, const char* odchylki) {
+    return QByteArray::number(czujnik) + ";" + nr + ";01.02.2026;Ewa;10;" + odchylki + ";-;-;-;1;2;1;2;2;2;1;1;";
+}
+
+QByteArray sprawdzeniaPoczatkowe() {
+    return "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
+           "Wyniki...;\r\n" +
+           rekord(0, "K1", "0;1;2;1;0;1;2;3;1;0") + "\r\n" + rekord(1, "X", "0;0;0;0;0;0;0;0;0;0") + "\r\n" +
+           rekord(0, "K2", "1;1;1;1;1;1;1;1;1;1") + "\r\n" + rekord(2, "Z", "0;0;0;0;0;0;0;0;0;0");
+}
+
+QByteArray danePoczatkowe() {
+    return "[Dane swiadectw]\r\n"
+           "Nr_ewidencyjny;Nr_dokumentu;Data;Sprawdzajacy;Temperatura_C;Wilgotnosc_proc;Zglaszajacy;Wzorzec_nr_fabr;"
+           "Wzorzec_swiadectwo;U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;"
+           "Roznica_wspolczynnikow_1e-6_K;Regula;\r\n"
+           "B-2;X;01.02.2026;Ewa;20,1;45;Zak\xB3"
+           "ad;W-1;S-1;0,3;2;0,5;0,5;1;0;\r\n";
+}
+
+void zapiszPliki(const QString& folder) {
+    for (const auto& [nazwa, bajty] :
+         {std::pair{"czujniki.tvr", rejestrPoczatkowy()}, std::pair{"sprawdze.tvr", sprawdzeniaPoczatkowe()},
+          std::pair{"danesw.tvr", danePoczatkowe()}}) {
+        QFile f(QDir(folder).filePath(QLatin1String(nazwa)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bajty);
+    }
+}
+
+QByteArray czytaj(const QString& sciezka) {
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(brak)");
+}
+
+// Events handled until `warunek` holds or the time is up.
+bool poczekaj(const std::function<bool()>& warunek, int ms = 1000) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class Stanowisko : public NaSerwerze {
+protected:
+    void SetUp() override {
+        NaSerwerze::SetUp();
+        ASSERT_FALSE(HasFailure());
+        zrobSchemat();
+        zrobOsoby();
+        // The lab's data moved to the server as a lab would.
+        zapiszPliki(zrodlo_.path());
+        serwer::WynikPrzeniesienia w;
+        QString blad;
+        ASSERT_TRUE(serwer::importujFolder(db_, zrodlo_.path(), w, blad)) << blad.toStdString();
+        UstawJezykIWyglad(*qApp);
+    }
+    void TearDown() override {
+        ZniszczOkna();
+        magazyn::ustaw(nullptr);
+        NaSerwerze::TearDown();
+    }
+
+    // This bench on the server as `osoba`, its windows made and shown.
+    void stanowisko(const QString& osoba = QStringLiteral("jan")) {
+        auto m = std::make_unique<serwer::MagazynSerwera>(serwer_->ustawienia(baza_, osoba));
+        QString blad;
+        ASSERT_TRUE(m->polacz(blad)) << blad.toStdString();
+        magazyn_ = m.get();
+        magazyn::ustaw(std::move(m));
+        pokaz();
+    }
+    void pokaz() {
+        UtworzOkna();
+        Form1->show();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        QCoreApplication::processEvents();
+    }
+
+    void parametry(const QString& dokument) {
+        okna.onNextModal([dokument](QDialog&) {
+            for (QLineEdit* e : {Form5->Edit1, Form5->Edit2, Form5->Edit3}) e->setText("-");
+            Form5->Edit4->setText("1");
+            Form5->Edit5->setText("2");
+            Form5->Edit6->setText(dokument);
+            Form5->Edit7->setText("Jan");
+            Form5->Button1->click();
+            return platform::mrNone;
+        });
+    }
+    void wGaugeDialog(const std::function<void()>& wpisz) {
+        okna.onNextModal([wpisz](QDialog&) {
+            wpisz();
+            Form2->Button2->click();
+            return platform::mrNone;
+        });
+    }
+
+    // A day's work at a bench: a re-saved table, a new gauge, a gauge renamed
+    // (its certificate data follow), a check deleted, a gauge deleted (the
+    // checks of the gauges after it renumbered in the folder).
+    void dzienPracy() {
+        Form1->ListView1->selectRow(0);
+        Form1->ListView2->selectRow(0);
+        Form1->CheckBox1->click();
+        Form1->StringGrid1->setCell(1, 3, "8");
+        parametry(QStringLiteral("K1/popr"));
+        Form1->CheckBox1->click();
+        ASSERT_EQ(Form1->ListView2->rowCount(), 3);
+
+        wGaugeDialog([] {
+            Form2->UstawDane(Form1->czujnikWiersza(2));
+            Form2->Edit1->setText("D-4");
+        });
+        Form1->Button1->click();
+        ASSERT_EQ(Form1->ListView1->rowCount(), 4);
+
+        Form1->ListView1->selectRow(1);
+        wGaugeDialog([] { Form2->Edit1->setText("B-2n"); });
+        Form1->Button2->click();
+        EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("B-2n"));
+
+        Form1->ListView1->selectRow(0);
+        Form1->ListView2->selectRow(1);
+        okna.answerNext(platform::mrYes);
+        Form1->Button9->click();
+        ASSERT_EQ(Form1->ListView2->rowCount(), 2);
+
+        Form1->ListView1->selectRow(0);
+        okna.answerNext(platform::mrYes);
+        Form1->Button3->click();
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3);
+        EXPECT_EQ(Form1->ListView1->caption(0), QStringLiteral("B-2n"));
+    }
+
+    QStringList wiadomosci() const { return okna.texts(); }
+
+    QTemporaryDir zrodlo_;
+    TempDataFolder dane;
+    ScriptedDialogs okna;
+    serwer::MagazynSerwera* magazyn_ = nullptr;
+};
+
+TEST_F(Stanowisko, TheSameDayOfWorkLeavesTheSameFilesInTheFolderAndOnTheServer) {
+    // In the data folder.
+    zapiszPliki(QFileInfo(dane.path("czujniki.tvr")).absolutePath());
+    pokaz();
+    dzienPracy();
+    ASSERT_FALSE(HasFailure());
+    ZniszczOkna();
+    // On the server, then exported back into a folder.
+    stanowisko();
+    dzienPracy();
+    ASSERT_FALSE(HasFailure());
+    // Nothing said but the questions of the deletions, in each place.
+    const QStringList pytania = {QStringLiteral("Usunąć sprawdzenie?"), QStringLiteral("Usunąć czujnik?")};
+    EXPECT_EQ(wiadomosci(), pytania + pytania);
+    QTemporaryDir wynik;
+    serwer::WynikPrzeniesienia w;
+    QString blad;
+    ASSERT_TRUE(serwer::eksportujFolder(db_, wynik.path(), w, blad)) << blad.toStdString();
+    for (const char* plik : {"czujniki.tvr", "sprawdze.tvr", "danesw.tvr"})
+        EXPECT_EQ(czytaj(QDir(wynik.path()).filePath(QLatin1String(plik))), dane.read(QLatin1String(plik))) << plik;
+}
+
+TEST_F(Stanowisko, AnotherBenchsWorkShowsWithinASecondWithTheSelectionAndTheCheckOnShowKept) {
+    stanowisko();
+    Form1->ListView1->selectRow(2);  // C-3
+    Form1->ListView2->selectRow(0);  // its check Z on show
+    ASSERT_EQ(Form1->StringGrid1->cell(1, 3), QStringLiteral("0"));
+
+    // Another bench (another connection) adds a gauge, stores a check of
+    // C-3 and deletes A-1, which moves C-3 up a row.
+    std::vector<czujnikRecord> czujniki;
+    std::vector<qint64> id;
+    QString blad;
+    ASSERT_TRUE(serwer::wczytajCzujniki(db_, czujniki, id, blad));
+    czujnikRecord nowy = czujniki[0];
+    nowy.nrEwidencyjny = QStringLiteral("E-5");
+    qint64 idNowego = 0;
+    ASSERT_TRUE(serwer::dodajCzujnik(db_, nowy, idNowego, blad)) << blad.toStdString();
+    sprawdzenieRecord s;
+    s.nrDokumentu = QStringLiteral("Z2");
+    s.data = QStringLiteral("02.02.2026");
+    s.sprawdzajacy = QStringLiteral("Ola");
+    s.odchylki = TOdchylki(10, 1.0);
+    qint64 idSprawdzenia = 0;
+    ASSERT_EQ(
+        serwer::zapiszSprawdzenie(db_, id[2], czujniki[2].nrEwidencyjny, QUuid::createUuid(), s, idSprawdzenia, blad),
+        serwer::ZapisSprawdzenia::Zapisane);
+    ASSERT_TRUE(serwer::usunCzujnik(db_, id[0], blad)) << blad.toStdString();
+
+    ASSERT_TRUE(poczekaj([] { return Form1->ListView2->rowCount() == 2 && Form1->ListView1->rowCount() == 3; }))
+        << Form1->ListView1->rowCount() << " " << Form1->ListView2->rowCount();
+    EXPECT_EQ(Form1->ListView1->caption(2), QStringLiteral("E-5"));
+    EXPECT_EQ(Form1->ListView1->selectedRow(), 1);
+    EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("C-3"));
+    EXPECT_EQ(Form1->ListView2->caption(1), QStringLiteral("Z2"));
+    EXPECT_EQ(Form1->ListView2->selectedRow(), 0);
+    EXPECT_EQ(Form1->StringGrid1->cell(1, 3), QStringLiteral("0"));  // still on show
+    EXPECT_EQ(wiadomosci(), QStringList());
+}
+
+TEST_F(Stanowisko, ASecondSaveOfAGaugeIsRefusedNamingWhoAndWhenAndTheDialogKeepsWhatWasTyped) {
+    stanowisko();
+    Form1->ListView1->selectRow(1);
+    okna.onNextModal([this](QDialog&) {
+        Form2->Edit2->setText(QStringLiteral("Wpisane tutaj"));
+        // Meanwhile another bench saves the same gauge.
+        std::vector<czujnikRecord> czujniki;
+        std::vector<qint64> id;
+        std::vector<int> wersje;
+        QString blad;
+        EXPECT_TRUE(serwer::wczytajCzujniki(db_, czujniki, id, blad, &wersje));
+        czujniki[1].producent = QStringLiteral("Zmienione gdzie indziej");
+        EXPECT_EQ(serwer::zmienCzujnik(db_, id[1], wersje[1], czujniki[1], blad), serwer::ZapisCzujnika::Zapisany);
+        Form2->Button2->click();
+        return platform::mrNone;
+    });
+    QString wTymSamymOknie;
+    okna.onNextModal([&](QDialog&) {
+        wTymSamymOknie = Form2->Edit2->text();
+        Form2->Button2->click();  // saved over theirs, knowingly
+        return platform::mrNone;
+    });
+    Form1->Button2->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_TRUE(okna.messages[0].text.contains(QLatin1String(PgServer::kAdmin))) << okna.messages[0].text.toStdString();
+    EXPECT_TRUE(okna.messages[0].text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_EQ(wTymSamymOknie, QStringLiteral("Wpisane tutaj"));
+    EXPECT_EQ(okna.pendingModals(), 0);
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT producent FROM tarvena.czujniki WHERE nr_ewidencyjny = 'B-2'"),
+              QStringLiteral("Wpisane tutaj"));
+    EXPECT_EQ(Form1->ListView1->subItem(1, 0), QStringLiteral("Wpisane tutaj"));
+}
+
+TEST_F(Stanowisko, AnOperatorsDeletionIsRefusedByTheServerAndTheListStays) {
+    stanowisko(QStringLiteral("ola"));
+    const QString przed = stanBazy();
+    Form1->ListView1->selectRow(0);
+    okna.answerNext(platform::mrYes);
+    Form1->Button3->click();
+    ASSERT_EQ(okna.messages.size(), 2u);
+    EXPECT_TRUE(okna.messages[1].text.contains(QStringLiteral("kierownik"))) << okna.messages[1].text.toStdString();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(stanBazy(), przed);
+    // A check an operator may store.
+    Form1->ListView2->selectRow(0);
+    Form1->CheckBox1->click();
+    parametry(QStringLiteral("K1/ola"));
+    Form1->CheckBox1->click();
+    EXPECT_EQ(liczba(QStringLiteral("sprawdzenia")), 5);
+}
+
+TEST_F(Stanowisko, AServerThatGoesAwayIsSaidNothingIsHalfStoredAndTheBenchConnectsAgain) {
+    stanowisko();
+    const QString przed = stanBazy();
+    QString blad;
+    ASSERT_TRUE(serwer_->zatrzymajNatychmiast(blad)) << blad.toStdString();
+    wGaugeDialog([] {
+        Form2->UstawDane(Form1->czujnikWiersza(2));
+        Form2->Edit1->setText("D-4");
+    });
+    Form1->Button1->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_TRUE(okna.messages[0].text.contains(QStringLiteral("serwer"))) << okna.messages[0].text.toStdString();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    ASSERT_TRUE(serwer_->uruchomPonownie(blad)) << blad.toStdString();
+    EXPECT_EQ(stanBazy(), przed);
+    wGaugeDialog([] {
+        Form2->UstawDane(Form1->czujnikWiersza(2));
+        Form2->Edit1->setText("D-4");
+    });
+    Form1->Button1->click();
+    EXPECT_EQ(okna.messages.size(), 1u);
+    EXPECT_EQ(Form1->ListView1->rowCount(), 4);
+    EXPECT_EQ(liczba(QStringLiteral("czujniki")), 4);
+}
+
+TEST_F(Stanowisko, TheTitleSaysWhoseDataOnWhichServer) {
+    stanowisko(QStringLiteral("ola"));
+    EXPECT_TRUE(Form1->windowTitle().startsWith(QStringLiteral("Tarvena 2.9.4 – dane na serwerze: ola@")))
+        << Form1->windowTitle().toStdString();
+    EXPECT_TRUE(Form1->windowTitle().contains(baza_));
+}
+
+}  // namespace
