@@ -329,3 +329,75 @@ TEST_F(Stanowisko, TheTitleSaysWhoseDataOnWhichServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stanowisko, ACheckMeasuredWhileTheServerIsAwayIsKeptOnTheBenchAndStoredOnceWhenItIsBack) {
+    stanowisko();
+    Form1->ListView1->selectRow(0);
+    Form1->ListView2->selectRow(0);
+    QString blad;
+    ASSERT_TRUE(serwer_->zatrzymajNatychmiast(blad)) << blad.toStdString();
+    Form1->CheckBox1->click();
+    Form1->StringGrid1->setCell(1, 3, "8");
+    parametry(QStringLiteral("K1/bez-serwera"));
+    Form1->CheckBox1->click();
+    ASSERT_EQ(okna.messages.size(), 1u);
+    EXPECT_TRUE(okna.messages[0].text.contains(QStringLiteral("zachowano na tym stanowisku")))
+        << okna.messages[0].text.toStdString();
+    EXPECT_TRUE(dane.read(QStringLiteral("kolejka.tvr")).contains(";K1/bez-serwera;"));
+    EXPECT_EQ(Form1->StringGrid1->cell(1, 3), QStringLiteral("8"));  // what was measured stays on show
+
+    ASSERT_TRUE(serwer_->uruchomPonownie(blad)) << blad.toStdString();
+    // The bench finds the server back by itself, stores the check and lists it.
+    ASSERT_TRUE(poczekaj([] { return Form1->ListView2->rowCount() == 3; }, 10000));
+    EXPECT_EQ(Form1->ListView2->caption(2), QStringLiteral("K1/bez-serwera"));
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT count(*) FROM tarvena.sprawdzenia WHERE nr_dokumentu = 'K1/bez-serwera'"),
+              QStringLiteral("1"));
+    EXPECT_FALSE(dane.read(QStringLiteral("kolejka.tvr")).contains(";K1/bez-serwera;"));
+    EXPECT_EQ(okna.messages.size(), 1u);
+}
+
+TEST_F(Stanowisko, ACheckOfAGaugeDeletedMeanwhileIsStoredWithTheGaugePutBackOrKeptOnTheBench) {
+    for (const bool przywroc : {true, false}) {
+        SCOPED_TRACE(przywroc);
+        if (!przywroc) {
+            ZniszczOkna();
+            magazyn::ustaw(nullptr);
+            nowaBazaZeSchematem();
+            serwer::WynikPrzeniesienia w;
+            QString blad;
+            ASSERT_TRUE(serwer::importujFolder(db_, zrodlo_.path(), w, blad)) << blad.toStdString();
+        }
+        stanowisko();
+        Form1->ListView1->selectRow(0);
+        Form1->ListView2->selectRow(0);
+        Form1->CheckBox1->click();
+        okna.onNextModal([this](QDialog&) {
+            // While the operator types, another bench deletes the gauge.
+            EXPECT_EQ(serwer_->psql(baza_, QString(), "DELETE FROM tarvena.czujniki WHERE nr_ewidencyjny = 'A-1'"), 0);
+            for (QLineEdit* e : {Form5->Edit1, Form5->Edit2, Form5->Edit3}) e->setText("-");
+            Form5->Edit4->setText("1");
+            Form5->Edit5->setText("2");
+            Form5->Edit6->setText("K1/po-usunieciu");
+            Form5->Edit7->setText("Jan");
+            Form5->Button1->click();
+            return platform::mrNone;
+        });
+        okna.answerNext(przywroc ? platform::mrYes : platform::mrNo);
+        Form1->CheckBox1->click();
+        EXPECT_EQ(serwer_->sql(baza_,
+                               "SELECT count(*) FROM tarvena.sprawdzenia s JOIN tarvena.czujniki c ON "
+                               "c.id = s.czujnik WHERE s.nr_dokumentu = 'K1/po-usunieciu' AND "
+                               "c.nr_ewidencyjny = 'A-1'"),
+                  przywroc ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(dane.read(QStringLiteral("kolejka.tvr")).contains(";K1/po-usunieciu;"), !przywroc);
+        // The list shows the register as the server holds it.
+        ASSERT_TRUE(poczekaj([&] {
+            return Form1->ListView1->rowCount() == 3 &&
+                   (Form1->ListView1->caption(2) == QStringLiteral("A-1")) == przywroc;
+        }));
+    }
+}
+
+}  // namespace

@@ -2,10 +2,12 @@
 
 #include "platform/Dialogs.h"
 #include "store/server/CzujnikiSql.h"
+#include "store/server/KolejkaSprawdzen.h"
 #include "store/server/OknoLogowania.h"
 #include "store/server/Schema.h"
 #include "store/server/SprawdzeniaSql.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -54,7 +56,47 @@ bool MagazynSerwera::polacz(QString& blad) {
     }
     opis_ = opisPolaczenia(db_);
     sluchaj();
+    wyslijCzekajace(true);
     return true;
+}
+
+void MagazynSerwera::wyslijCzekajace(bool powiedz) {
+    if (!QFileInfo::exists(sciezkaKolejki())) return;
+    WynikWysylki wynik;
+    QString blad;
+    const bool wyslano = wyslijKolejke(db_, wynik, blad);
+    // Stored by this bench, so no notice of the server's shows them here.
+    if (wynik.zapisane > 0) zmiany_.start();
+    if (wynik.polaczenieUtracone) {
+        db_.close();
+        ponownie_.start();
+        return;
+    }
+    if (!powiedz) return;
+    QStringList powody = wynik.powody;
+    if (!wyslano) powody << blad;
+    if (powody.isEmpty()) return;
+    platform::ShowWarning(QStringLiteral("Sprawdzenia zachowane na tym stanowisku do czasu zapisania na serwerze "
+                                         "(plik %1): zapisano %2, czeka nadal %3.\n\n%4")
+                              .arg(QLatin1String(kPlikKolejki))
+                              .arg(wynik.zapisane)
+                              .arg(wynik.zostaja)
+                              .arg(powody.join(QLatin1Char('\n'))));
+}
+
+magazyn::ZapisSprawdzenia MagazynSerwera::odloz(const CzekajaceSprawdzenie& c, const QString& powod) {
+    QString blad;
+    if (!dopiszDoKolejki(c, blad)) {
+        platform::ShowWarning(QStringLiteral("Sprawdzenie nie zostało zapisane: %1, a na tym stanowisku nie udało się "
+                                             "go zachować (%2).")
+                                  .arg(powod, blad));
+        return magazyn::ZapisSprawdzenia::Odmowa;
+    }
+    platform::ShowWarning(QStringLiteral("%1. Sprawdzenie zachowano na tym stanowisku (plik %2) i zostanie zapisane "
+                                         "na serwerze laboratorium raz, gdy tylko będzie to możliwe; do tego czasu "
+                                         "nie ma go na liście sprawdzeń.")
+                              .arg(powod, QLatin1String(kPlikKolejki)));
+    return magazyn::ZapisSprawdzenia::Odlozone;
 }
 
 void MagazynSerwera::sluchaj() {
@@ -72,7 +114,13 @@ void MagazynSerwera::sluchaj() {
             });
 }
 
-bool MagazynSerwera::utracone() { return !db_.isOpen() || polaczenieUtracone(db_, db_.lastError()); }
+bool MagazynSerwera::utracone() {
+    if (!db_.isOpen()) return true;
+    // A statement refused says nothing of the connection; the simplest one
+    // fails only when the connection is gone.
+    QSqlQuery proba(db_);
+    return !proba.exec(QStringLiteral("SELECT 1"));
+}
 
 bool MagazynSerwera::gotowe() {
     if (db_.isOpen()) return true;
@@ -88,7 +136,8 @@ bool MagazynSerwera::gotowe() {
     sluchaj();
     // What the others changed while this bench was away shows after this command.
     zmiany_.start();
-    return true;
+    wyslijCzekajace(false);
+    return db_.isOpen();
 }
 
 void MagazynSerwera::sprobujPonownie() {
@@ -96,12 +145,11 @@ void MagazynSerwera::sprobujPonownie() {
     ponownie_.stop();
     sluchaj();
     zmiany_.start();
+    wyslijCzekajace(false);
 }
 
 void MagazynSerwera::zglos(const QString& blad) {
-    QSqlError ostatni = db_.lastError();
-    if (!db_.isOpen() || polaczenieUtracone(db_, ostatni) ||
-        db_.exec(QStringLiteral("SELECT 1")).lastError().type() != QSqlError::NoError) {
+    if (utracone()) {
         db_.close();
         ponownie_.start();
         platform::ShowWarning(QStringLiteral("Połączenie z serwerem laboratorium zostało przerwane (%1). Na "
@@ -229,24 +277,62 @@ magazyn::ZapisSprawdzenia MagazynSerwera::zapiszSprawdzenie(const std::vector<ma
                                                             const sprawdzenieRecord& sprawdzenie,
                                                             magazyn::Sprawdzenie& zapisane) {
     const magazyn::Czujnik& czujnik = rejestr[size_t(wiersz)];
-    const QUuid uuid = QUuid::createUuid();
-    if (!gotowe()) return magazyn::ZapisSprawdzenia::Odmowa;
-    qint64 id = 0;
-    QString blad;
-    switch (serwer::zapiszSprawdzenie(db_, czujnik.klucz.id, czujnik.dane.nrEwidencyjny, uuid, sprawdzenie, id, blad)) {
-        case ZapisSprawdzenia::Zapisane:
-        case ZapisSprawdzenia::JuzZapisane:
-            zapisane = {{sprawdzenie.nrDokumentu, sprawdzenie.data, sprawdzenie.sprawdzajacy}, id};
-            return magazyn::ZapisSprawdzenia::Zapisane;
-        case ZapisSprawdzenia::CzujnikUsuniety:
-            platform::ShowWarning(blad);
-            zmiany_.start();
-            return magazyn::ZapisSprawdzenia::Odmowa;
-        case ZapisSprawdzenia::Blad:
-            break;
+    // The check's own identity: sent again after an acknowledgement lost on
+    // the way, it is not stored twice.
+    CzekajaceSprawdzenie c{QUuid::createUuid(), czujnik.klucz.id, czujnik.dane.nrEwidencyjny, sprawdzenie};
+    const auto odlozNiedostepne = [&] {
+        return odloz(c, QStringLiteral("Serwer laboratorium jest niedostępny (%1)").arg(slowaSerwera(db_.lastError())));
+    };
+    if (!db_.isOpen()) {
+        if (!db_.open()) {
+            ponownie_.start();
+            return odlozNiedostepne();
+        }
+        ponownie_.stop();
+        sluchaj();
+        zmiany_.start();
+        wyslijCzekajace(false);
     }
-    zglos(blad);
-    return magazyn::ZapisSprawdzenia::Odmowa;
+    for (;;) {
+        qint64 id = 0;
+        QString blad;
+        switch (serwer::zapiszSprawdzenie(db_, c.idCzujnika, c.nrEwidencyjny, c.uuid, c.sprawdzenie, id, blad)) {
+            case ZapisSprawdzenia::Zapisane:
+            case ZapisSprawdzenia::JuzZapisane:
+                zapisane = {{sprawdzenie.nrDokumentu, sprawdzenie.data, sprawdzenie.sprawdzajacy}, id};
+                // Stored for a gauge put back: the list shows it in its new row.
+                if (c.idCzujnika != czujnik.klucz.id) zmiany_.start();
+                return c.idCzujnika == czujnik.klucz.id ? magazyn::ZapisSprawdzenia::Zapisane
+                                                        : magazyn::ZapisSprawdzenia::Odlozone;
+            case ZapisSprawdzenia::CzujnikUsuniety: {
+                zmiany_.start();
+                // The measurement is not lost: the gauge may be put back
+                // with its check, or the check kept on this bench.
+                if (!platform::AskYesNo(blad + QStringLiteral("\n\nDodać czujnik %1 ponownie do rejestru i zapisać w "
+                                                              "nim to sprawdzenie? Nie: sprawdzenie zostanie "
+                                                              "zachowane na tym stanowisku (plik %2).")
+                                                   .arg(c.nrEwidencyjny, QLatin1String(kPlikKolejki)),
+                                        QStringLiteral("Ostrzeżenie")))
+                    return odloz(c, QStringLiteral("Czujnika %1 nie ma już w rejestrze").arg(c.nrEwidencyjny));
+                qint64 idCzujnika = 0;
+                if (!serwer::dodajCzujnik(db_, czujnik.dane, idCzujnika, blad)) {
+                    platform::ShowWarning(blad);
+                    return odloz(c, QStringLiteral("Czujnika %1 nie ma już w rejestrze").arg(c.nrEwidencyjny));
+                }
+                c.idCzujnika = idCzujnika;
+                continue;
+            }
+            case ZapisSprawdzenia::Blad:
+                break;
+        }
+        if (utracone()) {
+            db_.close();
+            ponownie_.start();
+            return odloz(c, QStringLiteral("Połączenie z serwerem laboratorium zostało przerwane (%1)").arg(blad));
+        }
+        zglos(blad);
+        return magazyn::ZapisSprawdzenia::Odmowa;
+    }
 }
 
 bool MagazynSerwera::usunSprawdzenie(const std::vector<magazyn::Czujnik>&, int,

@@ -7,6 +7,7 @@
 #include "store/Magazyn.h"
 #include "store/PlikSerwera.h"
 #include "store/server/Connection.h"
+#include "store/server/KolejkaSprawdzen.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -70,6 +71,11 @@ private:
     bool utracone();
     void sluchaj();
     void sprobujPonownie();
+    // The checks this bench kept while the server was away, sent; what the
+    // server does not take said when `powiedz`.
+    void wyslijCzekajace(bool powiedz);
+    // A check kept on this bench until the server takes it, said with `powod`.
+    magazyn::ZapisSprawdzenia odloz(const CzekajaceSprawdzenie& c, const QString& powod);
 
     UstawieniaPolaczenia ustawienia_;
     QString nazwa_;
