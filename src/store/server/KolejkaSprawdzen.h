@@ -89,9 +89,9 @@ struct WynikWysylki {
 // server, one the server refuses and a line that cannot be read stay and are
 // reported; a lost connection stops the sending and leaves the rest. The
 // file is rewritten atomically with what stays. False when the file cannot
-// be read or rewritten, with the reason in `blad` (`wynik` says what
-// reached the server all the same:
-// sent again, it is not stored twice).
+// be read or rewritten, or while a torn append waits for the next start,
+// with the reason in `blad`; `wynik` then says what reached the server all
+// the same (sent again, it is not stored twice).
 bool wyslijKolejke(QSqlDatabase& db, WynikWysylki& wynik, QString& blad);
 
 }  // namespace serwer
