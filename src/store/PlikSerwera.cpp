@@ -17,6 +17,10 @@ OtwarcieSerwera& otwarcie() {
 }  // namespace
 
 bool parsujPlikSerwera(const QByteArray& plik, UstawieniaSerwera& ustawienia, QString& blad) {
+    if (plik.trimmed().isEmpty()) {
+        blad = QStringLiteral("Plik %1 jest pusty.").arg(QLatin1String(kPlikSerwera));
+        return false;
+    }
     QList<QByteArray> linie = plik.split('\n');
     UstawieniaSerwera u;
     bool naglowek = false;
@@ -67,10 +71,6 @@ bool parsujPlikSerwera(const QByteArray& plik, UstawieniaSerwera& ustawienia, QS
         } else {
             u.opcje << klucz + u'=' + wartosc;
         }
-    }
-    if (!naglowek) {
-        blad = QStringLiteral("Plik %1 jest pusty.").arg(QLatin1String(kPlikSerwera));
-        return false;
     }
     ustawienia = u;
     return true;

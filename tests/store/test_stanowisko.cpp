@@ -8,6 +8,7 @@
 #include "check/Unit5.h"
 #include "platform/Grids.h"
 #include "register/Unit2.h"
+#include "store/PlikSerwera.h"
 #include "store/server/CzujnikiSql.h"
 #include "store/server/MagazynSerwera.h"
 #include "store/server/OknoLogowania.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -398,6 +400,81 @@ TEST_F(Stanowisko, ACheckOfAGaugeDeletedMeanwhileIsStoredWithTheGaugePutBackOrKe
                    (Form1->ListView1->caption(2) == QStringLiteral("A-1")) == przywroc;
         }));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bench's serwer.tvr, as a lab writes it.
+TEST(PlikSerwera, ItNamesTheServerAndNeverHoldsAPassword) {
+    struct Przypadek {
+        QByteArray plik;
+        bool dobry;
+        const char* wBledzie;
+    };
+    const Przypadek przypadki[] = {
+        {"[Serwer laboratorium]\r\nservice=lab\r\n", true, ""},
+        {"[Serwer laboratorium]\nhost=lab.example\nport=5433\ndbname=tarvena\nuser=ola\n# uwaga\n\nsslmode=verify-full\n",
+         true, ""},
+        {"[Serwer]\r\nservice=lab\r\n", false, "pierwszy wiersz"},
+        {"", false, "pusty"},
+        {"[Serwer laboratorium]\r\nhost=lab\r\npassword=tajne\r\n", false, "hasło"},
+        {"[Serwer laboratorium]\r\nport=piec\r\n", false, "port"},
+        {"[Serwer laboratorium]\r\nsam tekst\r\n", false, "wiersz 2"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.plik.toStdString());
+        magazyn::UstawieniaSerwera u;
+        QString blad;
+        EXPECT_EQ(magazyn::parsujPlikSerwera(p.plik, u, blad), p.dobry) << blad.toStdString();
+        EXPECT_TRUE(blad.contains(QString::fromUtf8(p.wBledzie))) << blad.toStdString();
+    }
+    magazyn::UstawieniaSerwera u;
+    QString blad;
+    ASSERT_TRUE(magazyn::parsujPlikSerwera(przypadki[1].plik, u, blad));
+    EXPECT_EQ(u.host, QStringLiteral("lab.example"));
+    EXPECT_EQ(u.port, 5433);
+    EXPECT_EQ(u.baza, QStringLiteral("tarvena"));
+    EXPECT_EQ(u.uzytkownik, QStringLiteral("ola"));
+    EXPECT_EQ(u.opcje, QStringList{QStringLiteral("sslmode=verify-full")});
+}
+
+TEST_F(Stanowisko, AtStartTheBenchLogsInOverTlsAskingForThePasswordItIsNotGivenAndKeepsItInMemoryOnly) {
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", QFile::encodeName(dane.path(QStringLiteral("brak.pgpass"))));
+    const QByteArray plik = "[Serwer laboratorium]\r\nhost=localhost\r\nport=" + QByteArray::number(serwer_->port()) +
+                            "\r\ndbname=" + baza_.toUtf8() + "\r\nuser=" + PgServer::kAdmin +
+                            "\r\nsslmode=verify-full\r\nsslrootcert=" + QFile::encodeName(serwer_->plikCa()) + "\r\n";
+    dane.write(QStringLiteral("serwer.tvr"), plik);
+    magazyn::ustawOtwarcieSerwera(serwer::otworzMagazynSerwera);
+    QString drugiPowod;
+    okna.onNextModal([](QDialog& d) {
+        auto& okno = dynamic_cast<OknoLogowania&>(d);
+        EXPECT_EQ(okno.Edit1->text(), QLatin1String(PgServer::kAdmin));
+        okno.Edit2->setText(QStringLiteral("zle-haslo"));
+        okno.Button1->click();
+        return platform::mrNone;
+    });
+    okna.onNextModal([&](QDialog& d) {
+        auto& okno = dynamic_cast<OknoLogowania&>(d);
+        drugiPowod = okno.Label1->text();
+        okno.Edit2->setText(QLatin1String(PgServer::kHasloAdmina));
+        okno.Button1->click();
+        return platform::mrNone;
+    });
+    ASSERT_TRUE(magazyn::wybierzMagazyn());
+    EXPECT_TRUE(drugiPowod.contains(QStringLiteral("nie przyjął logowania"))) << drugiPowod.toStdString();
+    pokaz();
+    EXPECT_TRUE(Form1->windowTitle().contains(QStringLiteral("tarvena_admin@%1 (serwer 127.0.0.1:").arg(baza_)))
+        << Form1->windowTitle().toStdString();
+    EXPECT_EQ(Form1->ListView1->rowCount(), 3);
+    EXPECT_EQ(dane.read(QStringLiteral("serwer.tvr")), plik);
+    // Given up, the log-in ends the start with nothing opened.
+    ZniszczOkna();
+    okna.onNextModal([](QDialog&) { return platform::mrCancel; });
+    EXPECT_FALSE(magazyn::wybierzMagazyn());
+    magazyn::ustawOtwarcieSerwera(nullptr);
 }
 
 }  // namespace
