@@ -11,9 +11,11 @@
 #include "store/server/SprawdzeniaSql.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QTest>
 #include <QUuid>
 
+#include <functional>
 #include <set>
 
 using namespace serwer;
@@ -171,6 +173,48 @@ TEST_F(Rekordy, AGaugesChecksAreListedInTheOrderStoredEachWithItsIdentity) {
     EXPECT_EQ(lista.size(), 2u);
     ASSERT_TRUE(listaSprawdzen(ola, id_[2], lista, blad)) << blad.toStdString();
     EXPECT_TRUE(lista.empty());
+}
+
+// A bench keeps its statements for its connection; a connection closed
+// and opened again starts a new session on the server, without them.
+TEST_F(Rekordy, AConnectionClosedAndOpenedAgainStoresListsAndLoadsAsBefore) {
+    QSqlDatabase ola = jako("ola");
+    const sprawdzenieRecord s = sprawdzenieTestowe(0, 7, 6);
+    std::vector<qint64> zapisane;
+    const std::function<void()> kroki[] = {
+        [&] {
+            qint64 id = 0;
+            QString blad;
+            ASSERT_EQ(zapiszSprawdzenie(ola, id_[2], "CZ-3", QUuid::createUuid(), s, id, blad),
+                      ZapisSprawdzenia::Zapisane)
+                << blad.toStdString();
+            zapisane.push_back(id);
+        },
+        [&] {
+            std::vector<SprawdzenieNaLiscie> lista;
+            QString blad;
+            ASSERT_TRUE(listaSprawdzen(ola, id_[2], lista, blad)) << blad.toStdString();
+            ASSERT_EQ(lista.size(), zapisane.size());
+            EXPECT_EQ(lista.back().id, zapisane.back());
+        },
+        [&] {
+            sprawdzenieRecord wczytane;
+            qint64 czujnik = 0;
+            QString blad;
+            ASSERT_TRUE(wczytajSprawdzenie(ola, zapisane.back(), wczytane, czujnik, blad)) << blad.toStdString();
+            EXPECT_EQ(LiniaSprawdzenia(wczytane), LiniaSprawdzenia(s));
+        },
+    };
+    for (int runda = 0; runda < 3; ++runda) {
+        SCOPED_TRACE(runda);
+        for (const auto& krok : kroki) {
+            krok();
+            if (HasFatalFailure()) return;
+        }
+        ola.close();
+        ASSERT_TRUE(ola.open()) << ola.lastError().text().toStdString();
+    }
+    EXPECT_EQ(liczba("sprawdzenia"), 3);
 }
 
 TEST_F(Rekordy, OnlyAManagerDeletesACheckAndTheServerRefusesAnOperator) {

@@ -1,7 +1,9 @@
 #include "store/server/SprawdzeniaSql.h"
 
+#include "store/server/Connection.h"
 #include "store/server/Wiersze.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <charconv>
@@ -78,6 +80,81 @@ bool zWiersza(const QSqlQuery& q, sprawdzenieRecord& s, QString& blad) {
     return true;
 }
 
+// The statements a bench runs at every click and every check stored,
+// prepared once on each connection and kept with its driver (they go with
+// it): one prepared anew each time costs the server a parse and a plan, and
+// the connection two more round trips (PREPARE before, DEALLOCATE after).
+enum Przygotowane { kLista, kJedno, kZapis, kLiczbaPrzygotowanych };
+
+QString tekstPolecenia(Przygotowane p) {
+    const QString k = kolumny().join(QLatin1String(", "));
+    switch (p) {
+        case kLista:
+            return QStringLiteral(
+                "SELECT id, nr_dokumentu, data, sprawdzajacy FROM tarvena.sprawdzenia "
+                "WHERE czujnik = ? ORDER BY kolejnosc");
+        case kJedno:
+            return QStringLiteral("SELECT czujnik, %1 FROM tarvena.sprawdzenia WHERE id = ?").arg(k);
+        case kZapis:
+        case kLiczbaPrzygotowanych:
+            break;
+    }
+    QStringList wartosci(kolumny().size(), QStringLiteral("?"));
+    wartosci[3] = QStringLiteral("?::integer[]");
+    return QStringLiteral(
+               "INSERT INTO tarvena.sprawdzenia (uuid, czujnik, %1) VALUES (?::uuid, ?, %2) "
+               "ON CONFLICT (uuid) DO NOTHING RETURNING id")
+        .arg(k, wartosci.join(QLatin1String(", ")));
+}
+
+const char kNazwaPrzygotowanych[] = "tarvena-sprawdzenia";
+
+class PrzygotowaneSprawdzen : public QObject {
+public:
+    explicit PrzygotowaneSprawdzen(QObject* sterownik) : QObject(sterownik) {
+        setObjectName(QLatin1String(kNazwaPrzygotowanych));
+    }
+    std::unique_ptr<QSqlQuery> zapytania[kLiczbaPrzygotowanych];
+    std::vector<std::unique_ptr<QSqlQuery>> porzucone;
+};
+
+// Runs the statement `p` of this connection with `wartosci`, its rows
+// received at once: they are few, and the driver's forward-only reading
+// takes them from the server one by one, a third slower for a gauge's
+// list. `q` is the statement run, also when it failed, or null when it
+// could not be prepared. A connection closed and opened again keeps its
+// driver but not its statements: the server's "no such statement" has it
+// prepared once more.
+bool wykonajPrzygotowane(QSqlDatabase& db, Przygotowane p, const QVariantList& wartosci, QSqlQuery*& q, QString& blad) {
+    q = nullptr;
+    QSqlDriver* sterownik = db.driver();
+    auto* zbior = static_cast<PrzygotowaneSprawdzen*>(
+        sterownik->findChild<QObject*>(QLatin1String(kNazwaPrzygotowanych), Qt::FindDirectChildrenOnly));
+    if (!zbior) zbior = new PrzygotowaneSprawdzen(sterownik);
+    std::unique_ptr<QSqlQuery>& zapytanie = zbior->zapytania[p];
+    for (int proba = 0;; ++proba) {
+        if (!zapytanie) {
+            auto nowe = std::make_unique<QSqlQuery>(db);
+            if (!nowe->prepare(tekstPolecenia(p))) {
+                blad = slowaSerwera(nowe->lastError());
+                return false;
+            }
+            zapytanie = std::move(nowe);
+        }
+        for (int i = 0; i < wartosci.size(); ++i) zapytanie->bindValue(i, wartosci[i]);
+        q = zapytanie.get();
+        if (zapytanie->exec()) return true;
+        if (proba == 0 && zapytanie->lastError().nativeErrorCode() == QLatin1String("26000")) {
+            // Gone with the session it was prepared in: kept until the
+            // driver goes, as freeing it now would ask the server to.
+            zbior->porzucone.push_back(std::move(zapytanie));
+            continue;
+        }
+        blad = slowaSerwera(zapytanie->lastError());
+        return false;
+    }
+}
+
 }  // namespace
 
 bool odchylkaDoZapisu(double odchylka) {
@@ -145,96 +222,81 @@ ZapisSprawdzenia zapiszSprawdzenie(QSqlDatabase& db, qint64 idCzujnika, const QS
             blad = QStringLiteral("Odchyłka %1 nie jest liczbą całkowitą, którą serwer może przechować.").arg(v);
             return ZapisSprawdzenia::Blad;
         }
-    if (!zacznijPolecenie(db, blad)) return ZapisSprawdzenia::Blad;
     const QString u = uuid.toString(QUuid::WithoutBraces);
     QVariantList w;
+    w.reserve(17);
     w << u << QVariant::fromValue(idCzujnika) << tekst(s.nrDokumentu) << tekst(s.data) << tekst(s.sprawdzajacy)
       << tablica(s.odchylki);
     for (const QString& p : s.parametry) w << tekst(p);
     for (const int v : s.wyniki) w << v;
-    QStringList wartosci(kolumny().size(), QStringLiteral("?"));
-    wartosci[3] = QStringLiteral("?::integer[]");
-    QSqlQuery q(db);
-    const QString sql = QStringLiteral(
-                            "INSERT INTO tarvena.sprawdzenia (uuid, czujnik, %1) VALUES (?::uuid, ?, %2) "
-                            "ON CONFLICT (uuid) DO NOTHING RETURNING id")
-                            .arg(kolumny().join(QLatin1String(", ")), wartosci.join(QLatin1String(", ")));
-    if (!wykonaj(q, sql, w, blad)) {
+    // One statement, committed by the server as it ends: the row and the
+    // benches' notice together or nothing; a failure of the commit is the
+    // statement's failure.
+    QSqlQuery* q = nullptr;
+    if (!wykonajPrzygotowane(db, kZapis, w, q, blad)) {
         // The gauge's row is gone: the reference to it cannot be stored.
-        if (q.lastError().nativeErrorCode() == QLatin1String("23503")) {
-            porzucPolecenie(
-                db, blad,
-                nrEwidencyjny.isEmpty()
-                    ? QStringLiteral("Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym "
-                                     "stanowisku. Sprawdzenie nie zostało zapisane.")
-                    : QStringLiteral("Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku. "
-                                     "Sprawdzenie nie zostało zapisane.")
-                          .arg(nrEwidencyjny));
+        if (q && q->lastError().nativeErrorCode() == QLatin1String("23503")) {
+            blad = nrEwidencyjny.isEmpty()
+                       ? QStringLiteral(
+                             "Czujnika tego sprawdzenia nie ma już na serwerze: usunięto go na innym "
+                             "stanowisku. Sprawdzenie nie zostało zapisane.")
+                       : QStringLiteral(
+                             "Czujnika %1 nie ma już na serwerze: usunięto go na innym stanowisku. "
+                             "Sprawdzenie nie zostało zapisane.")
+                             .arg(nrEwidencyjny);
             return ZapisSprawdzenia::CzujnikUsuniety;
         }
-        porzucPolecenie(db, blad, blad);
         return ZapisSprawdzenia::Blad;
     }
-    ZapisSprawdzenia wynik = ZapisSprawdzenia::Zapisane;
-    if (q.next()) {
-        idSprawdzenia = q.value(0).toLongLong();
-    } else {
-        // Stored before, by this very command whose acknowledgement was lost.
-        QSqlQuery z(db);
-        if (!wykonaj(z, QStringLiteral("SELECT id, czujnik FROM tarvena.sprawdzenia WHERE uuid = ?::uuid"), {u},
-                     blad)) {
-            porzucPolecenie(db, blad, blad);
-            return ZapisSprawdzenia::Blad;
-        }
-        if (!z.next()) {
-            porzucPolecenie(db, blad, QStringLiteral("Serwer nie zapisał sprawdzenia ani nie ma go zapisanego."));
-            return ZapisSprawdzenia::Blad;
-        }
-        if (z.value(1).toLongLong() != idCzujnika) {
-            porzucPolecenie(db, blad,
-                            QStringLiteral("Sprawdzenie o tym identyfikatorze jest już zapisane dla innego czujnika."));
-            return ZapisSprawdzenia::Blad;
-        }
-        idSprawdzenia = z.value(0).toLongLong();
-        wynik = ZapisSprawdzenia::JuzZapisane;
+    if (q->next()) {
+        idSprawdzenia = q->value(0).toLongLong();
+        return ZapisSprawdzenia::Zapisane;
     }
-    if (!zatwierdzPolecenie(db, blad)) return ZapisSprawdzenia::Blad;
-    return wynik;
+
+    // Stored before, by this very command whose acknowledgement was lost.
+    QSqlQuery z = zapytanieWprzod(db);
+    if (!wykonaj(z, QStringLiteral("SELECT id, czujnik FROM tarvena.sprawdzenia WHERE uuid = ?::uuid"), {u}, blad))
+        return ZapisSprawdzenia::Blad;
+    if (!z.next()) {
+        if (przeczytanoDoKonca(z, blad))
+            blad = QStringLiteral("Serwer nie zapisał sprawdzenia ani nie ma go zapisanego.");
+        return ZapisSprawdzenia::Blad;
+    }
+    if (z.value(1).toLongLong() != idCzujnika) {
+        blad = QStringLiteral("Sprawdzenie o tym identyfikatorze jest już zapisane dla innego czujnika.");
+        return ZapisSprawdzenia::Blad;
+    }
+    idSprawdzenia = z.value(0).toLongLong();
+    return ZapisSprawdzenia::JuzZapisane;
 }
 
 bool listaSprawdzen(QSqlDatabase& db, qint64 idCzujnika, std::vector<SprawdzenieNaLiscie>& lista, QString& blad) {
-    QSqlQuery q = zapytanieWprzod(db);
-    if (!wykonaj(q,
-                 QStringLiteral("SELECT id, nr_dokumentu, data, sprawdzajacy FROM tarvena.sprawdzenia "
-                                "WHERE czujnik = ? ORDER BY kolejnosc"),
-                 {QVariant::fromValue(idCzujnika)}, blad))
-        return false;
+    QSqlQuery* q = nullptr;
+    if (!wykonajPrzygotowane(db, kLista, {QVariant::fromValue(idCzujnika)}, q, blad)) return false;
     lista.clear();
-    while (q.next()) {
+    while (q->next()) {
         SprawdzenieNaLiscie l;
-        l.id = q.value(0).toLongLong();
-        l.pozycja.nrDokumentu = q.value(1).toString();
-        l.pozycja.data = q.value(2).toString();
-        l.pozycja.sprawdzajacy = q.value(3).toString();
+        l.id = q->value(0).toLongLong();
+        l.pozycja.nrDokumentu = q->value(1).toString();
+        l.pozycja.data = q->value(2).toString();
+        l.pozycja.sprawdzajacy = q->value(3).toString();
         lista.push_back(std::move(l));
     }
-    return przeczytanoDoKonca(q, blad);
+    return przeczytanoDoKonca(*q, blad);
 }
 
 bool wczytajSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, sprawdzenieRecord& s, qint64& idCzujnika,
                         QString& blad) {
-    QSqlQuery q = zapytanieWprzod(db);
-    const QString sql = QStringLiteral("SELECT czujnik, %1 FROM tarvena.sprawdzenia WHERE id = ?")
-                            .arg(kolumny().join(QLatin1String(", ")));
-    if (!wykonaj(q, sql, {QVariant::fromValue(idSprawdzenia)}, blad)) return false;
-    if (!q.next()) {
-        if (!przeczytanoDoKonca(q, blad)) return false;
+    QSqlQuery* q = nullptr;
+    if (!wykonajPrzygotowane(db, kJedno, {QVariant::fromValue(idSprawdzenia)}, q, blad)) return false;
+    if (!q->next()) {
+        if (!przeczytanoDoKonca(*q, blad)) return false;
         blad = QString::fromUtf8(kBrakSprawdzenia);
         return false;
     }
-    idCzujnika = q.value(0).toLongLong();
+    idCzujnika = q->value(0).toLongLong();
     s.czujnik = 0;
-    return zWiersza(q, s, blad);
+    return zWiersza(*q, s, blad);
 }
 
 bool usunSprawdzenie(QSqlDatabase& db, qint64 idSprawdzenia, QString& blad) {
