@@ -415,7 +415,8 @@ TEST(PlikSerwera, ItNamesTheServerAndNeverHoldsAPassword) {
     };
     const Przypadek przypadki[] = {
         {"[Serwer laboratorium]\r\nservice=lab\r\n", true, ""},
-        {"[Serwer laboratorium]\nhost=lab.example\nport=5433\ndbname=tarvena\nuser=ola\n# uwaga\n\nsslmode=verify-full\n",
+        {"[Serwer laboratorium]\nhost=lab.example\nport=5433\ndbname=tarvena\nuser=ola\n# "
+         "uwaga\n\nsslmode=verify-full\n",
          true, ""},
         {"[Serwer]\r\nservice=lab\r\n", false, "pierwszy wiersz"},
         {"", false, "pusty"},
