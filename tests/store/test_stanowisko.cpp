@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -476,6 +478,153 @@ TEST_F(Stanowisko, AtStartTheBenchLogsInOverTlsAskingForThePasswordItIsNotGivenA
     okna.onNextModal([](QDialog&) { return platform::mrCancel; });
     EXPECT_FALSE(magazyn::wybierzMagazyn());
     magazyn::ustawOtwarcieSerwera(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The other bench, a process of its own on the same server, with a data
+// folder of its own.
+class DrugieStanowisko {
+public:
+    DrugieStanowisko(const PgServer& serwer, const QString& baza, const QString& osoba) {
+        QFile f(QDir(folder_.path()).filePath(QStringLiteral("serwer.tvr")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("[Serwer laboratorium]\r\nhost=%1\r\nport=%2\r\ndbname=%3\r\nuser=%4\r\n")
+                    .arg(serwer.gniazdo())
+                    .arg(serwer.port())
+                    .arg(baza, osoba)
+                    .toUtf8());
+    }
+    ~DrugieStanowisko() {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(5000);
+        }
+    }
+    void uruchom(const QStringList& polecenie) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p_.setProcessEnvironment(env);
+        p_.start(QStringLiteral(TARVENA_DRUGIE_STANOWISKO), QStringList{folder_.path()} + polecenie);
+        p_.waitForStarted(10000);
+    }
+    // Waits for a line the bench says; true once it has said it.
+    bool czekajNa(const QString& linia, int ms = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (p_.canReadLine()) {
+                const QString l = QString::fromUtf8(p_.readLine()).trimmed();
+                wyjscie_ << l;
+                if (l.startsWith(linia)) return true;
+            }
+            if (p_.state() == QProcess::NotRunning && !p_.canReadLine()) return false;
+            p_.waitForReadyRead(50);
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+    // Its exit code once it ends, with all it said.
+    int koniec() {
+        while (p_.state() != QProcess::NotRunning) {
+            p_.waitForFinished(50);
+            QCoreApplication::processEvents();
+        }
+        for (const QByteArray& l : p_.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) wyjscie_ << QString::fromUtf8(l).trimmed();
+        return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+    }
+    void zabij() {
+        p_.kill();
+        p_.waitForFinished(5000);
+    }
+    QString wyjscie() const { return wyjscie_.join(QLatin1Char('\n')); }
+    QString folder() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    QProcess p_;
+    QStringList wyjscie_;
+};
+
+TEST_F(Stanowisko, TwoBenchesInTwoProcessesACheckStoredHereShowsThereWithinASecond) {
+    stanowisko();
+    DrugieStanowisko drugie(*serwer_, baza_, QStringLiteral("ola"));
+    drugie.uruchom({QStringLiteral("czekaj-na-sprawdzenie"), QStringLiteral("0"), QStringLiteral("K1/tutaj")});
+    ASSERT_TRUE(drugie.czekajNa(QStringLiteral("gotowe"))) << drugie.wyjscie().toStdString();
+    Form1->ListView1->selectRow(0);
+    Form1->ListView2->selectRow(0);
+    Form1->CheckBox1->click();
+    parametry(QStringLiteral("K1/tutaj"));
+    QElapsedTimer t;
+    t.start();
+    Form1->CheckBox1->click();
+    ASSERT_TRUE(drugie.czekajNa(QStringLiteral("widzi K1/tutaj"), 5000)) << drugie.wyjscie().toStdString();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(drugie.koniec(), 0) << drugie.wyjscie().toStdString();
+}
+
+TEST_F(Stanowisko, TwoBenchesInTwoProcessesTheSecondSaveOfAGaugeIsRefusedAndItsDialogComesBack) {
+    stanowisko();
+    DrugieStanowisko drugie(*serwer_, baza_, QStringLiteral("jan"));
+    const QString znacznik = QDir(drugie.folder()).filePath(QStringLiteral("zapisz-teraz"));
+    drugie.uruchom({QStringLiteral("edytuj"), QStringLiteral("1"), QStringLiteral("Z drugiego"), znacznik});
+    ASSERT_TRUE(drugie.czekajNa(QStringLiteral("okno otwarte"))) << drugie.wyjscie().toStdString();
+    // This bench saves the same gauge first.
+    Form1->ListView1->selectRow(1);
+    wGaugeDialog([] { Form2->Edit2->setText(QStringLiteral("Z pierwszego")); });
+    Form1->Button2->click();
+    EXPECT_EQ(okna.messages.size(), 0u);
+    QFile(znacznik).open(QIODevice::WriteOnly);
+    EXPECT_EQ(drugie.koniec(), 0);
+    const QString wyjscie = drugie.wyjscie();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("wiadomość: Czujnik B-2 zmienił(a) jan "))) << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("okno wróciło: Z drugiego"))) << wyjscie.toStdString();
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT producent FROM tarvena.czujniki WHERE nr_ewidencyjny = 'B-2'"),
+              QStringLiteral("Z pierwszego"));
+}
+
+TEST_F(Stanowisko, ABenchKilledInTheMiddleOfStoringACheckLeavesItStoredWholeOnceOrNotAtAll) {
+    stanowisko();
+    const QString przed = stanBazy();
+    // The store is held up at the server, so the kill falls in its middle.
+    QSqlQuery blokada(db_);
+    ASSERT_TRUE(db_.transaction());
+    ASSERT_TRUE(blokada.exec(QStringLiteral("LOCK TABLE tarvena.sprawdzenia IN SHARE MODE")));
+    DrugieStanowisko drugie(*serwer_, baza_, QStringLiteral("ola"));
+    drugie.uruchom({QStringLiteral("zapisz-sprawdzenie"), QStringLiteral("0"), QStringLiteral("K1/zabity")});
+    ASSERT_TRUE(drugie.czekajNa(QStringLiteral("zapisuje"))) << drugie.wyjscie().toStdString();
+    ASSERT_TRUE(poczekaj(
+        [&] {
+            return serwer_->sql(baza_, "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") !=
+                   QLatin1String("0");
+        },
+        10000));
+    drugie.zabij();
+    EXPECT_FALSE(drugie.wyjscie().contains(QStringLiteral("zapisano")));
+    ASSERT_TRUE(db_.rollback());
+    // The server finishes or drops the dead bench's statement on its own:
+    // the check is there whole, once, or not at all, and nothing else moved.
+    ASSERT_TRUE(poczekaj(
+        [&] {
+            return serwer_->sql(baza_, "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") ==
+                   QLatin1String("0");
+        },
+        10000));
+    const QString ile =
+        serwer_->sql(baza_, "SELECT count(*) FROM tarvena.sprawdzenia WHERE nr_dokumentu = 'K1/zabity'");
+    if (ile == QLatin1String("1")) {
+        EXPECT_EQ(serwer_->sql(baza_,
+                               "SELECT array_length(odchylki, 1) FROM tarvena.sprawdzenia WHERE nr_dokumentu = "
+                               "'K1/zabity'"),
+                  QStringLiteral("10"));
+        EXPECT_EQ(liczba(QStringLiteral("sprawdzenia")), 5);
+    } else {
+        EXPECT_EQ(ile, QStringLiteral("0"));
+        EXPECT_EQ(stanBazy(), przed);
+    }
 }
 
 }  // namespace
