@@ -628,3 +628,35 @@ TEST_F(Stanowisko, ABenchKilledInTheMiddleOfStoringACheckLeavesItStoredWholeOnce
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stanowisko, WhileADialogIsOpenTheOthersWorkWaitsAndWhatIsTypedStays) {
+    stanowisko();
+    Form1->ListView1->selectRow(1);
+    int wierszeWOknie = -1;
+    QString wpisane;
+    okna.onNextModal([&](QDialog&) {
+        Form2->Edit2->setText(QStringLiteral("Wpisywane"));
+        // Another bench deletes the gauge above while the operator types;
+        // the dialog's own event loop runs meanwhile.
+        EXPECT_EQ(serwer_->psql(baza_, QString(), "DELETE FROM tarvena.czujniki WHERE nr_ewidencyjny = 'A-1'"), 0);
+        QTest::qWait(800);
+        wierszeWOknie = Form1->ListView1->rowCount();
+        wpisane = Form2->Edit2->text();
+        Form2->Button2->click();
+        return platform::mrNone;
+    });
+    Form1->Button2->click();
+    EXPECT_EQ(wierszeWOknie, 3);  // the row the command holds did not move under it
+    EXPECT_EQ(wpisane, QStringLiteral("Wpisywane"));
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT producent FROM tarvena.czujniki WHERE nr_ewidencyjny = 'B-2'"),
+              QStringLiteral("Wpisywane"));
+    // Once the command is over, the list shows what the server holds.
+    ASSERT_TRUE(poczekaj([] { return Form1->ListView1->rowCount() == 2; }));
+    EXPECT_EQ(Form1->ListView1->caption(0), QStringLiteral("B-2"));
+    EXPECT_EQ(Form1->ListView1->subItem(0, 0), QStringLiteral("Wpisywane"));
+    EXPECT_EQ(Form1->ListView1->selectedRow(), 0);
+}
+
+}  // namespace
