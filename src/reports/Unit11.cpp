@@ -41,9 +41,15 @@ DaneSwiadectwa daneSprawdzenia(const KluczSwiadectwa& klucz, QString* ostrzezeni
                                    .arg(QLatin1String(kPlikDanychSwiadectw));
             break;
         case OdczytDanychSwiadectw::Nieodczytany:
+            // Where the data live names what could not be read.
             if (ostrzezenie)
-                *ostrzezenie = QStringLiteral("Nie można otworzyć pliku %1: świadectwo nie podaje danych pomiaru.")
-                                   .arg(QLatin1String(kPlikDanychSwiadectw));
+                *ostrzezenie =
+                    magazyn::biezacy().opis().isEmpty()
+                        ? QStringLiteral("Nie można otworzyć pliku %1: świadectwo nie podaje danych pomiaru.")
+                              .arg(QLatin1String(kPlikDanychSwiadectw))
+                        : QStringLiteral(
+                              "Nie można odczytać danych świadectwa z serwera laboratorium: świadectwo "
+                              "nie podaje danych pomiaru.");
             break;
     }
     DaneSwiadectwa d;
