@@ -79,22 +79,69 @@ bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki,
 
 bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
                      std::vector<int>* wersje) {
+    // The whole register comes as one text, a line a gauge: its identity, the
+    // version of its row and its 21 fields, each ended by ";", then what its
+    // line held beyond them. Taken as 24 values a gauge, 5 000 gauges cost
+    // the bench's start several times what the server spends joining them
+    // (by "||", which needs no look-up for each value). The schema keeps ";"
+    // and line ends out of the fields, and line ends out of the rest, so
+    // each line splits back exactly.
     QSqlQuery q = zapytanieWprzod(db);
-    const QString sql = QStringLiteral("SELECT id, %1, nadmiar, wersja FROM tarvena.czujniki ORDER BY kolejnosc")
-                            .arg(kolumnyPol().join(QLatin1String(", ")));
-    if (!wykonaj(q, sql, {}, blad)) return false;
+    const QString sql = QStringLiteral(
+                            "SELECT count(*), string_agg(id::text || ';' || wersja::text || ';' || %1 || ';' || "
+                            "nadmiar, E'\\n' ORDER BY kolejnosc) FROM tarvena.czujniki")
+                            .arg(kolumnyPol().join(QLatin1String(" || ';' || ")));
     czujniki.clear();
     id.clear();
     if (wersje) wersje->clear();
-    while (q.next()) {
+    if (!wykonaj(q, sql, {}, blad)) return false;
+    if (!q.next()) return przeczytanoDoKonca(q, blad);
+    const qsizetype liczba = q.value(0).toLongLong();
+    const QString wszystkie = q.value(1).toString();
+    czujniki.reserve(size_t(liczba));
+    id.reserve(size_t(liczba));
+    if (wersje) wersje->reserve(size_t(liczba));
+    const QStringView tekst(wszystkie);
+    qsizetype poczatek = 0;
+    while (liczba > 0 && poczatek <= tekst.size()) {
+        qsizetype koniec = tekst.indexOf(u'\n', poczatek);
+        if (koniec < 0) koniec = tekst.size();
+        const QStringView linia = tekst.mid(poczatek, koniec - poczatek);
+        poczatek = koniec + 1;
         czujnikRecord c;
-        id.push_back(q.value(0).toLongLong());
-        for (int i = 0; i < rejestr::kLiczbaPol; ++i) c.*rejestr::kPolaCzujnika[i].pole = q.value(i + 1).toString();
-        c.nadmiar = q.value(rejestr::kLiczbaPol + 1).toString();
-        if (wersje) wersje->push_back(q.value(rejestr::kLiczbaPol + 2).toInt());
+        qsizetype p = 0;
+        bool dobry = true;
+        // The identity, the version and the 21 fields, each ended by ";".
+        const auto pole = [&]() -> QStringView {
+            const qsizetype srednik = linia.indexOf(u';', p);
+            if (srednik < 0) {
+                dobry = false;
+                return {};
+            }
+            const QStringView w = linia.mid(p, srednik - p);
+            p = srednik + 1;
+            return w;
+        };
+        bool liczbaId = false, liczbaWersji = false;
+        const qint64 identyfikator = pole().toLongLong(&liczbaId);
+        const int wersja = pole().toInt(&liczbaWersji);
+        for (int i = 0; i < rejestr::kLiczbaPol && dobry; ++i) c.*rejestr::kPolaCzujnika[i].pole = pole().toString();
+        if (!dobry || !liczbaId || !liczbaWersji) break;
+        c.nadmiar = linia.mid(p).toString();
+        id.push_back(identyfikator);
+        if (wersje) wersje->push_back(wersja);
         czujniki.push_back(std::move(c));
     }
-    return przeczytanoDoKonca(q, blad);
+    if (qsizetype(czujniki.size()) != liczba) {
+        blad = QStringLiteral("Nie można odczytać rejestru czujników z serwera: odczytano %1 z %2 czujników.")
+                   .arg(czujniki.size())
+                   .arg(liczba);
+        czujniki.clear();
+        id.clear();
+        if (wersje) wersje->clear();
+        return false;
+    }
+    return true;
 }
 
 namespace {
