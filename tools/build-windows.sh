@@ -19,7 +19,7 @@ fi
 OUT=$(realpath -m "${1:-$ROOT/build-windows}")
 QT_VERSION=6.4.2
 CACHE=${TARVENA_WIN_CACHE:-$HOME/.cache/tarvena-win}
-QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw64
+QT_PREFIX=$CACHE/qt-$QT_VERSION-sql-mingw64
 JOBS=$(nproc)
 export DEBIAN_FRONTEND=noninteractive
 
@@ -31,7 +31,7 @@ apt-get install -y -qq g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev xz-
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgtest-dev >/dev/null
 if [ "$TEST" = 1 ]; then
     apt-get install -y -qq wine wine64 xvfb openbox xdotool g++ make qt6-serialport-dev libgmock-dev \
-        fonts-liberation2 poppler-utils >/dev/null
+        fonts-liberation2 poppler-utils postgresql libqt6sql6-psql openssl >/dev/null
 fi
 
 mkdir -p "$CACHE"
@@ -49,28 +49,129 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 
+# fetch_source PACKAGE VERSION FOLDER leaves the path of its upstream tarball in
+# ORIG. Debian's source packages come from the archive this machine's own apt
+# sources name: their deb entries for this release, turned into deb-src, in an
+# apt state of the script's own, so the machine's sources are left as they are.
+APTSRC=$CACHE/apt-src
+# A Debian version without its epoch and its Debian revision.
+upstream() { local v=${1#*:}; echo "${v%-*}"; }
+fetch_source() { # package version folder
+    if [ ! -f "$APTSRC/.ready" ]; then
+        say "reading the source lists of the machine's archive"
+        rm -rf "$APTSRC"
+        mkdir -p "$APTSRC/parts" "$APTSRC/lists/partial" "$APTSRC/archives/partial"
+        local codename files f
+        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+        for f in $files; do
+            case $f in
+            *.sources)
+                # One stanza a paragraph: kept when it is a deb entry for this release.
+                awk -v rel="$codename" 'BEGIN { RS = ""; ORS = "\n\n" }
+                    /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && /(^|\n)Suites:[^\n]*[ \t]/ {
+                        if ($0 !~ ("(^|\n)Suites:[^\n]*[ \t]" rel "([- \t\n]|$)")) next
+                        if ($0 ~ /(^|\n)Enabled:[ \t]*no/) next
+                        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+                    }' "$f" >>"$APTSRC/parts/debian.sources"
+                ;;
+            *)
+                sed -n -E "s/^[[:space:]]*deb([[:space:]]+\[[^]]*\])?[[:space:]]+([^[:space:]]+)[[:space:]]+($codename([-/][^[:space:]]*)?)[[:space:]]/deb-src\1 \2 \3 /p" \
+                    "$f" >>"$APTSRC/parts/debian.list"
+                ;;
+            esac
+        done
+        APT_SRC_OPTS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APTSRC/parts"
+            -o Dir::State::Lists="$APTSRC/lists" -o Dir::Cache::Archives="$APTSRC/archives"
+            -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache="" -o APT::Sandbox::User=root)
+        apt-get "${APT_SRC_OPTS[@]}" update -qq
+        touch "$APTSRC/.ready"
+    fi
+    APT_SRC_OPTS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APTSRC/parts"
+        -o Dir::State::Lists="$APTSRC/lists" -o Dir::Cache::Archives="$APTSRC/archives"
+        -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache="" -o APT::Sandbox::User=root)
+    mkdir -p "$3"
+    # Only the upstream tarball is used: apt checks it against the archive's
+    # signed index, and a missing Debian part of the package does not matter.
+    (cd "$3" && apt-get "${APT_SRC_OPTS[@]}" source --download-only "$1=$2") || true
+    ORIG=$(ls "$3"/"$1"_"$(upstream "$2")".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1 || true)
+    [ -n "$ORIG" ] || { echo "the source of $1 $2 did not come from the archive"; exit 1; }
+}
+
+SRC=$CACHE/src
+mkdir -p "$SRC"
+# OpenSSL and PostgreSQL's client library at the versions this machine's
+# archive has now: a security update of either builds them anew.
+SSL_DEB=$(apt-cache show --no-all-versions libssl3 | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
+PQ_DEB=$(apt-cache show --no-all-versions libpq5 | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
+PQ_SOURCE=$(apt-cache show --no-all-versions libpq5 | sed -n 's/^Source: \([^ ]*\).*/\1/p')
+SSL_VERSION=$(upstream "$SSL_DEB")
+PQ_VERSION=$(upstream "$PQ_DEB")
+SSL_PREFIX=$CACHE/openssl-$SSL_DEB-mingw64
+PQ_PREFIX=$CACHE/libpq-$PQ_DEB-openssl-$SSL_DEB-mingw64
+
+if [ ! -f "$SSL_PREFIX/.complete" ]; then
+    SSLSRC=$SRC/openssl-$SSL_VERSION
+    if [ ! -d "$SSLSRC" ]; then
+        say "getting Debian's openssl source ($SSL_DEB)"
+        fetch_source openssl "$SSL_DEB" "$SRC/openssl-deb"
+        tar -xf "$ORIG" -C "$SRC"
+    fi
+    say "building OpenSSL $SSL_VERSION for Windows"
+    rm -rf "$CACHE/openssl-build" "$SSL_PREFIX"
+    cp -r "$SSLSRC" "$CACHE/openssl-build"
+    # The folders the libraries read their configuration and modules from on
+    # the bench are OpenSSL's own for Windows, which only an administrator
+    # may write to, not this machine's.
+    WINDIRS=(OPENSSLDIR="C:/Program Files/Common Files/SSL"
+        ENGINESDIR="C:/Program Files/OpenSSL/lib/engines-3"
+        MODULESDIR="C:/Program Files/OpenSSL/lib/ossl-modules")
+    (
+        cd "$CACHE/openssl-build" &&
+            ./Configure mingw64 shared no-tests no-module \
+                --cross-compile-prefix=x86_64-w64-mingw32- CC=gcc-posix \
+                --prefix="$SSL_PREFIX" --libdir=lib &&
+            make -j"$JOBS" "${WINDIRS[@]}" build_libs &&
+            make "${WINDIRS[@]}" install_dev
+    ) >"$CACHE/openssl-build.log" 2>&1 || { tail -40 "$CACHE/openssl-build.log"; exit 1; }
+    touch "$SSL_PREFIX/.complete"
+    rm -rf "$CACHE/openssl-build"
+fi
+
+if [ ! -f "$PQ_PREFIX/.complete" ]; then
+    PQSRC=$SRC/postgresql-$PQ_VERSION
+    if [ ! -d "$PQSRC" ]; then
+        say "getting Debian's $PQ_SOURCE source ($PQ_DEB)"
+        fetch_source "$PQ_SOURCE" "$PQ_DEB" "$SRC/postgresql-deb"
+        tar -xf "$ORIG" -C "$SRC"
+    fi
+    say "building libpq $PQ_VERSION for Windows"
+    rm -rf "$CACHE/libpq-build" "$PQ_PREFIX"
+    mkdir -p "$CACHE/libpq-build"
+    # Only the client library and what it is made of: no server, no tools.
+    (
+        cd "$CACHE/libpq-build" &&
+            "$PQSRC/configure" --host=x86_64-w64-mingw32 --prefix="$PQ_PREFIX" \
+                CC=x86_64-w64-mingw32-gcc-posix \
+                --with-ssl=openssl --without-readline --without-zlib --without-icu \
+                --with-includes="$SSL_PREFIX/include" --with-libraries="$SSL_PREFIX/lib" &&
+            make -C src/interfaces/libpq -j"$JOBS" &&
+            make -C src/interfaces/libpq install &&
+            make -C src/include install
+    ) >"$CACHE/libpq-build.log" 2>&1 || { tail -40 "$CACHE/libpq-build.log"; exit 1; }
+    touch "$PQ_PREFIX/.complete"
+    rm -rf "$CACHE/libpq-build"
+fi
+
+# Qt's SQL module is built with its PostgreSQL driver: a cache made without it
+# has another name and is not used.
 if [ ! -f "$QT_PREFIX/.complete" ]; then
-    SRC=$CACHE/src
     QTSRC=$SRC/qtbase-everywhere-src-$QT_VERSION
-    mkdir -p "$SRC"
     if [ ! -d "$QTSRC" ]; then
         say "getting Debian's qt6-base source"
-        LIST=/etc/apt/sources.list.d/tarvena-qt6-base-src.sources
-        # The source entry lives only as long as the download.
-        trap 'rm -f "$LIST"; apt-get update -qq || true' EXIT
-        cat >"$LIST" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-        apt-get update -qq
-        (cd "$SRC" && apt-get source --download-only qt6-base)
-        rm -f "$LIST"
-        apt-get update -qq
-        trap - EXIT
-        tar -xf "$SRC"/qt6-base_"$QT_VERSION"*.orig.tar.xz -C "$SRC"
+        QT_DEB=$(apt-cache show --no-all-versions qt6-base-dev | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
+        fetch_source qt6-base "$QT_DEB" "$SRC/qt6-base-deb"
+        tar -xf "$ORIG" -C "$SRC"
         # Qt 6.4's windows plugin asks for its dynamic OpenGL loader without
         # asking whether OpenGL is there at all.
         sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
@@ -91,7 +192,11 @@ EOF
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DBUILD_SHARED_LIBS=ON \
         -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_direct2d=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_sql=ON -DFEATURE_sql_psql=ON -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_odbc=OFF \
+        -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF \
+        -DPostgreSQL_INCLUDE_DIR="$PQ_PREFIX/include" -DPostgreSQL_TYPE_INCLUDE_DIR="$PQ_PREFIX/include/postgresql/server" \
+        -DPostgreSQL_LIBRARY="$PQ_PREFIX/lib/libpq.a" \
+        -DFEATURE_network=OFF -DFEATURE_direct2d=OFF -DFEATURE_concurrent=OFF \
         -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF \
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
@@ -117,12 +222,15 @@ say "putting the program's folder together"
 VERSION=$(sed -n 's/^project(Tarvena VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 DIST=$OUT/Tarvena
 rm -rf "$DIST" "$OUT/Tarvena-$VERSION-windows.zip"
-mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/translations"
-cp "$OUT/tarvena/tarvena.exe" "$OUT/tarvena-naglowek.exe" "$OUT/tarvena-port.exe" "$DIST/"
+mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/sqldrivers" "$DIST/translations"
+cp "$OUT/tarvena/tarvena.exe" "$OUT/tarvena-naglowek.exe" "$OUT/tarvena-port.exe" "$OUT/tarvena-serwer.exe" "$DIST/"
 cp "$ROOT"/data/*.tvr "$DIST/"
-for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$QT_PREFIX/bin/$dll.dll" "$DIST/"; done
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport Qt6Sql; do cp "$QT_PREFIX/bin/$dll.dll" "$DIST/"; done
 cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$DIST/platforms/"
 cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$DIST/styles/"
+# The lab server's driver, the client library it loads and its TLS.
+cp "$QT_PREFIX/plugins/sqldrivers/qsqlpsql.dll" "$DIST/sqldrivers/"
+cp "$PQ_PREFIX/lib/libpq.dll" "$SSL_PREFIX"/bin/libssl-3-x64.dll "$SSL_PREFIX"/bin/libcrypto-3-x64.dll "$DIST/"
 GCCLIB=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 cp "$GCCLIB/libgcc_s_seh-1.dll" "$GCCLIB/libstdc++-6.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$DIST/"
 cp /usr/share/qt6/translations/qtbase_pl.qm "$DIST/translations/"
@@ -137,23 +245,39 @@ export WINEPREFIX=$CACHE/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 RUN=$OUT/test-run
 rm -rf "$RUN"
 cp -r "$DIST" "$RUN"
-cp "$OUT/tarvena/test_pliki_windows.exe" "$OUT/tarvena/przerwany_zapis.exe" "$RUN/"
+cp "$OUT/tarvena/test_pliki_windows.exe" "$OUT/tarvena/przerwany_zapis.exe" "$OUT/tarvena/test_serwer_windows.exe" "$RUN/"
 say "preparing Wine"
 wineboot -u >/dev/null 2>&1 || true
 wineserver -w || true
 say "the file layer's tests under Wine"
 (cd "$RUN" && wine ./test_pliki_windows.exe)
+
+# The Linux tests below are part of the Linux build: built there if need be.
+LINUX_BUILD=${TARVENA_LINUX_BUILD:-$ROOT/build}
+linux_test() { # target, as a path under the Linux build
+    if [ ! -x "$LINUX_BUILD/$1" ]; then
+        cmake -S "$ROOT" -B "$LINUX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target "$(basename "$1")" >/dev/null
+    fi
+}
+
+say "a bench on a test server of this machine, over TLS checked against its CA"
+# The Linux test starts the server (PostgreSQL's own packages) and runs the
+# Windows one against it.
+linux_test tests/store/test_store_wine
+RESULT=$(TARVENA_WINDOWS_SERWER=$RUN/test_serwer_windows.exe QT_QPA_PLATFORM=offscreen \
+    "$LINUX_BUILD/tests/store/test_store_wine" 2>&1) || { echo "$RESULT"; exit 1; }
+echo "$RESULT" | tail -3
+if echo "$RESULT" | grep -q SKIPPED; then
+    echo "the server test was skipped"
+    exit 1
+fi
 # A Wine session started without a display would keep the program's windows
 # off the desktop: the next one starts afresh.
 wineserver -w || true
 
 say "the program under Wine on a desktop, with a head on COM1"
-# The desktop test is part of the Linux build's tests: built there if need be.
-LINUX_BUILD=${TARVENA_LINUX_BUILD:-$ROOT/build}
-if [ ! -x "$LINUX_BUILD/tests/app/test_wine" ]; then
-    cmake -S "$ROOT" -B "$LINUX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target test_wine >/dev/null
-fi
+linux_test tests/app/test_wine
 # Wine gives a window its focus some time after it shows, and keys sent to it
 # sooner are lost: a failed run is tried once more, and both are shown.
 export TARVENA_WINDOWS_PRZERWANY=$RUN/przerwany_zapis.exe

@@ -19,7 +19,9 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -51,7 +53,7 @@ void powiedz(std::FILE* dokad, const QString& tekst) {
 QString zapytajOHaslo() {
 #ifndef _WIN32
     if (!isatty(STDIN_FILENO)) return QString();
-    std::fputs("Hasło: ", stderr);
+    std::fputs(QStringLiteral("Hasło: ").toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     termios stary{};
     tcgetattr(STDIN_FILENO, &stary);
@@ -68,7 +70,23 @@ QString zapytajOHaslo() {
     std::memset(bufor, 0, sizeof bufor);
     return haslo;
 #else
-    return QString();
+    // The console's own line editing, without echo; wide characters, so that
+    // a password with Polish letters is read whatever the console's code page.
+    const HANDLE wejscie = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD tryb = 0;
+    if (wejscie == INVALID_HANDLE_VALUE || !GetConsoleMode(wejscie, &tryb)) return QString();
+    std::fputs(QStringLiteral("Hasło: ").toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    SetConsoleMode(wejscie, (tryb & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
+    wchar_t bufor[512] = {};
+    DWORD przeczytane = 0;
+    const bool wczytano = ReadConsoleW(wejscie, bufor, 511, &przeczytane, nullptr);
+    SetConsoleMode(wejscie, tryb);
+    std::fputc('\n', stderr);
+    QString haslo = wczytano ? QString::fromWCharArray(bufor, static_cast<int>(przeczytane)) : QString();
+    SecureZeroMemory(bufor, sizeof bufor);
+    while (haslo.endsWith(QLatin1Char('\n')) || haslo.endsWith(QLatin1Char('\r'))) haslo.chop(1);
+    return haslo;
 #endif
 }
 
@@ -94,6 +112,11 @@ void tylkoBledy(QtMsgType typ, const QMessageLogContext&, const QString& tekst) 
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(tylkoBledy);
+#ifdef _WIN32
+    // What the tool says is in the system's code page (Windows-1250 on a
+    // Polish system), not the console's older one.
+    SetConsoleOutputCP(GetACP());
+#endif
     QCoreApplication app(argc, argv);
     const QStringList argumenty = app.arguments().mid(1);
     if (argumenty.size() == 1 && (argumenty[0] == QLatin1String("-h") || argumenty[0] == QLatin1String("--help"))) {
