@@ -118,8 +118,11 @@ if [ ! -f "$SSL_PREFIX/.complete" ]; then
         tar -xf "$ORIG" -C "$SRC"
     fi
     say "building OpenSSL $SSL_VERSION for Windows"
-    rm -rf "$CACHE/openssl-build" "$SSL_PREFIX"
-    cp -r "$SSLSRC" "$CACHE/openssl-build"
+    # A build stopped half way (a session's end) goes on where it stopped.
+    if ! grep -qxF "INSTALLTOP=$SSL_PREFIX" "$CACHE/openssl-build/Makefile" 2>/dev/null; then
+        rm -rf "$CACHE/openssl-build"
+        cp -r "$SSLSRC" "$CACHE/openssl-build"
+    fi
     # The folders the libraries read their configuration and modules from on
     # the bench are OpenSSL's own for Windows, which only an administrator
     # may write to, not this machine's.
@@ -128,12 +131,12 @@ if [ ! -f "$SSL_PREFIX/.complete" ]; then
         MODULESDIR="C:/Program Files/OpenSSL/lib/ossl-modules")
     (
         cd "$CACHE/openssl-build" &&
-            ./Configure mingw64 shared no-tests no-module \
+            { [ -f Makefile ] || ./Configure mingw64 shared no-tests no-module \
                 --cross-compile-prefix=x86_64-w64-mingw32- CC=gcc-posix \
-                --prefix="$SSL_PREFIX" --libdir=lib &&
+                --prefix="$SSL_PREFIX" --libdir=lib; } &&
             make -j"$JOBS" "${WINDIRS[@]}" build_libs &&
             make "${WINDIRS[@]}" install_dev
-    ) >"$CACHE/openssl-build.log" 2>&1 || { tail -40 "$CACHE/openssl-build.log"; exit 1; }
+    ) >>"$CACHE/openssl-build.log" 2>&1 || { tail -40 "$CACHE/openssl-build.log"; exit 1; }
     touch "$SSL_PREFIX/.complete"
     rm -rf "$CACHE/openssl-build"
 fi
@@ -146,19 +149,21 @@ if [ ! -f "$PQ_PREFIX/.complete" ]; then
         tar -xf "$ORIG" -C "$SRC"
     fi
     say "building libpq $PQ_VERSION for Windows"
-    rm -rf "$CACHE/libpq-build" "$PQ_PREFIX"
-    mkdir -p "$CACHE/libpq-build"
+    if ! grep -qF "prefix := $PQ_PREFIX" "$CACHE/libpq-build/src/Makefile.global" 2>/dev/null; then
+        rm -rf "$CACHE/libpq-build"
+        mkdir -p "$CACHE/libpq-build"
+    fi
     # Only the client library and what it is made of: no server, no tools.
     (
         cd "$CACHE/libpq-build" &&
-            "$PQSRC/configure" --host=x86_64-w64-mingw32 --prefix="$PQ_PREFIX" \
+            { [ -f src/Makefile.global ] || "$PQSRC/configure" --host=x86_64-w64-mingw32 --prefix="$PQ_PREFIX" \
                 CC=x86_64-w64-mingw32-gcc-posix \
                 --with-ssl=openssl --without-readline --without-zlib --without-icu \
-                --with-includes="$SSL_PREFIX/include" --with-libraries="$SSL_PREFIX/lib" &&
+                --with-includes="$SSL_PREFIX/include" --with-libraries="$SSL_PREFIX/lib"; } &&
             make -C src/interfaces/libpq -j"$JOBS" &&
             make -C src/interfaces/libpq install &&
             make -C src/include install
-    ) >"$CACHE/libpq-build.log" 2>&1 || { tail -40 "$CACHE/libpq-build.log"; exit 1; }
+    ) >>"$CACHE/libpq-build.log" 2>&1 || { tail -40 "$CACHE/libpq-build.log"; exit 1; }
     touch "$PQ_PREFIX/.complete"
     rm -rf "$CACHE/libpq-build"
 fi
@@ -182,7 +187,9 @@ if [ ! -f "$QT_PREFIX/.complete" ]; then
     # them the windows plugin's Wintab support. Without Direct2D, Qt 6.4 does
     # not build its DirectWrite font engine, which printing still calls: fonts
     # go through GDI.
-    rm -rf "$CACHE/qt-build"
+    # A build of another Qt is thrown away; one stopped half way goes on.
+    grep -qxF "CMAKE_INSTALL_PREFIX:PATH=$QT_PREFIX" "$CACHE/qt-build/CMakeCache.txt" 2>/dev/null ||
+        rm -rf "$CACHE/qt-build"
     cmake -S "$QTSRC" -B "$CACHE/qt-build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release \
@@ -202,7 +209,7 @@ if [ ! -f "$QT_PREFIX/.complete" ]; then
         -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
         -DFEATURE_directwrite=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_fontconfig=OFF \
         >"$CACHE/qt-configure.log" 2>&1 || { tail -40 "$CACHE/qt-configure.log"; exit 1; }
-    cmake --build "$CACHE/qt-build" --parallel "$JOBS" >"$CACHE/qt-build.log" 2>&1 ||
+    cmake --build "$CACHE/qt-build" --parallel "$JOBS" >>"$CACHE/qt-build.log" 2>&1 ||
         { tail -40 "$CACHE/qt-build.log"; exit 1; }
     cmake --install "$CACHE/qt-build" >/dev/null
     touch "$QT_PREFIX/.complete"

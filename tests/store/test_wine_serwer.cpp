@@ -22,6 +22,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(program_)) << program_.toStdString();
         NaSerwerze::SetUp();
     }
+    QString program_;
 };
 
 }  // namespace
