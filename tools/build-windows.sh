@@ -49,74 +49,103 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 
-# fetch_source PACKAGE VERSION FOLDER leaves the path of its upstream tarball in
-# ORIG. Debian's source packages come from the archive this machine's own apt
+# Debian's source packages come from the archive this machine's own apt
 # sources name: their deb entries for this release, turned into deb-src, in an
 # apt state of the script's own, so the machine's sources are left as they are.
 APTSRC=$CACHE/apt-src
+APT_SRC_OPTS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APTSRC/parts"
+    -o Dir::State::Lists="$APTSRC/lists" -o Dir::Cache::Archives="$APTSRC/archives"
+    -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache="" -o APT::Sandbox::User=root)
+say "reading the source lists of the machine's archive"
+rm -rf "$APTSRC/parts"
+mkdir -p "$APTSRC/parts" "$APTSRC/lists/partial" "$APTSRC/archives/partial"
+CODENAME=$(. /etc/os-release && echo "$VERSION_CODENAME")
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    case $f in
+    *.sources)
+        # One stanza a paragraph: kept when it is a deb entry for this release.
+        awk -v rel="$CODENAME" 'BEGIN { RS = ""; ORS = "\n\n" }
+            /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && /(^|\n)Suites:[^\n]*[ \t]/ {
+                if ($0 !~ ("(^|\n)Suites:[^\n]*[ \t]" rel "([- \t\n]|$)")) next
+                if ($0 ~ /(^|\n)Enabled:[ \t]*no/) next
+                sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
+            }' "$f" >>"$APTSRC/parts/debian.sources"
+        ;;
+    *)
+        sed -n -E "s/^[[:space:]]*deb([[:space:]]+\[[^]]*\])?[[:space:]]+([^[:space:]]+)[[:space:]]+($CODENAME([-/][^[:space:]]*)?)[[:space:]]/deb-src\1 \2 \3 /p" \
+            "$f" >>"$APTSRC/parts/debian.list"
+        ;;
+    esac
+done
+apt-get "${APT_SRC_OPTS[@]}" update -qq
+
 # A Debian version without its epoch and its Debian revision.
 upstream() { local v=${1#*:}; echo "${v%-*}"; }
-fetch_source() { # package version folder
-    if [ ! -f "$APTSRC/.ready" ]; then
-        say "reading the source lists of the machine's archive"
-        rm -rf "$APTSRC"
-        mkdir -p "$APTSRC/parts" "$APTSRC/lists/partial" "$APTSRC/archives/partial"
-        local codename files f
-        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-        files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-        for f in $files; do
-            case $f in
-            *.sources)
-                # One stanza a paragraph: kept when it is a deb entry for this release.
-                awk -v rel="$codename" 'BEGIN { RS = ""; ORS = "\n\n" }
-                    /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && /(^|\n)Suites:[^\n]*[ \t]/ {
-                        if ($0 !~ ("(^|\n)Suites:[^\n]*[ \t]" rel "([- \t\n]|$)")) next
-                        if ($0 ~ /(^|\n)Enabled:[ \t]*no/) next
-                        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print
-                    }' "$f" >>"$APTSRC/parts/debian.sources"
-                ;;
-            *)
-                sed -n -E "s/^[[:space:]]*deb([[:space:]]+\[[^]]*\])?[[:space:]]+([^[:space:]]+)[[:space:]]+($codename([-/][^[:space:]]*)?)[[:space:]]/deb-src\1 \2 \3 /p" \
-                    "$f" >>"$APTSRC/parts/debian.list"
-                ;;
-            esac
-        done
-        APT_SRC_OPTS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APTSRC/parts"
-            -o Dir::State::Lists="$APTSRC/lists" -o Dir::Cache::Archives="$APTSRC/archives"
-            -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache="" -o APT::Sandbox::User=root)
-        apt-get "${APT_SRC_OPTS[@]}" update -qq
-        touch "$APTSRC/.ready"
-    fi
-    APT_SRC_OPTS=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APTSRC/parts"
-        -o Dir::State::Lists="$APTSRC/lists" -o Dir::Cache::Archives="$APTSRC/archives"
-        -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache="" -o APT::Sandbox::User=root)
-    mkdir -p "$3"
-    # Only the upstream tarball is used: apt checks it against the archive's
-    # signed index, and a missing Debian part of the package does not matter.
-    (cd "$3" && apt-get "${APT_SRC_OPTS[@]}" source --download-only "$1=$2") || true
-    ORIG=$(ls "$3"/"$1"_"$(upstream "$2")".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1 || true)
-    [ -n "$ORIG" ] || { echo "the source of $1 $2 did not come from the archive"; exit 1; }
+# The versions of a source package the archive names, newest first.
+source_versions() {
+    local v out=() i
+    for v in $(apt-cache "${APT_SRC_OPTS[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -u); do
+        i=0
+        while [ "$i" -lt "${#out[@]}" ] && dpkg --compare-versions "${out[$i]}" gt "$v"; do i=$((i + 1)); done
+        out=("${out[@]:0:$i}" "$v" "${out[@]:$i}")
+    done
+    printf '%s\n' "${out[@]}"
+}
+# fetch_source PACKAGE VERSION: its upstream tarball into $SRC/PACKAGE-deb,
+# its path left in ORIG; false when the archive does not give it. Only that
+# tarball is used: apt checks it against the archive's signed index, and a
+# missing Debian part of the package does not matter.
+fetch_source() {
+    local dir=$SRC/$1-deb
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get "${APT_SRC_OPTS[@]}" source --download-only "$1=$2" >/dev/null 2>&1) || true
+    ORIG=$(ls "$dir/$1_$(upstream "$2")".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1 || true)
+    [ -n "$ORIG" ]
+}
+# choose_source PACKAGE PREFIX-FUNCTION SOURCE-FOLDER-FUNCTION: the newest
+# version of the package that is built in the cache already, unpacked, or
+# whose tarball the archive gives now (unpacked then), in CHOSEN; an archive
+# whose newest tarball is not there yet falls back to the version before.
+choose_source() {
+    local v
+    for v in $(source_versions "$1"); do
+        CHOSEN=$v
+        [ -f "$("$2" "$v")/.complete" ] && return 0
+        [ -d "$("$3" "$v")" ] && return 0
+        say "getting Debian's $1 source ($v)"
+        if fetch_source "$1" "$v"; then
+            tar -xf "$ORIG" -C "$SRC"
+            return 0
+        fi
+        echo "the archive does not give the source of $1 $v"
+    done
+    echo "no source of $1 came from the archive"
+    exit 1
 }
 
 SRC=$CACHE/src
 mkdir -p "$SRC"
-# OpenSSL and PostgreSQL's client library at the versions this machine's
-# archive has now: a security update of either builds them anew.
-SSL_DEB=$(apt-cache show --no-all-versions libssl3 | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
-PQ_DEB=$(apt-cache show --no-all-versions libpq5 | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
-PQ_SOURCE=$(apt-cache show --no-all-versions libpq5 | sed -n 's/^Source: \([^ ]*\).*/\1/p')
+# OpenSSL and PostgreSQL's client library at the newest versions the archive
+# gives: a security update of either builds them anew. libpq's folder names
+# the OpenSSL it was built with.
+ssl_prefix() { echo "$CACHE/openssl-$1-mingw64"; }
+ssl_source() { echo "$SRC/openssl-$(upstream "$1")"; }
+choose_source openssl ssl_prefix ssl_source
+SSL_DEB=$CHOSEN
 SSL_VERSION=$(upstream "$SSL_DEB")
+SSL_PREFIX=$(ssl_prefix "$SSL_DEB")
+SSLSRC=$(ssl_source "$SSL_DEB")
+PQ_SOURCE=$(apt-cache show --no-all-versions libpq5 | sed -n 's/^Source: \([^ ]*\).*/\1/p')
+pq_prefix() { echo "$CACHE/libpq-$1-openssl-$SSL_DEB-mingw64"; }
+pq_source() { echo "$SRC/postgresql-$(upstream "$1")"; }
+choose_source "$PQ_SOURCE" pq_prefix pq_source
+PQ_DEB=$CHOSEN
 PQ_VERSION=$(upstream "$PQ_DEB")
-SSL_PREFIX=$CACHE/openssl-$SSL_DEB-mingw64
-PQ_PREFIX=$CACHE/libpq-$PQ_DEB-openssl-$SSL_DEB-mingw64
+PQ_PREFIX=$(pq_prefix "$PQ_DEB")
+PQSRC=$(pq_source "$PQ_DEB")
 
 if [ ! -f "$SSL_PREFIX/.complete" ]; then
-    SSLSRC=$SRC/openssl-$SSL_VERSION
-    if [ ! -d "$SSLSRC" ]; then
-        say "getting Debian's openssl source ($SSL_DEB)"
-        fetch_source openssl "$SSL_DEB" "$SRC/openssl-deb"
-        tar -xf "$ORIG" -C "$SRC"
-    fi
     say "building OpenSSL $SSL_VERSION for Windows"
     # A build stopped half way (a session's end) goes on where it stopped.
     if ! grep -qxF "INSTALLTOP=$SSL_PREFIX" "$CACHE/openssl-build/Makefile" 2>/dev/null; then
@@ -142,12 +171,6 @@ if [ ! -f "$SSL_PREFIX/.complete" ]; then
 fi
 
 if [ ! -f "$PQ_PREFIX/.complete" ]; then
-    PQSRC=$SRC/postgresql-$PQ_VERSION
-    if [ ! -d "$PQSRC" ]; then
-        say "getting Debian's $PQ_SOURCE source ($PQ_DEB)"
-        fetch_source "$PQ_SOURCE" "$PQ_DEB" "$SRC/postgresql-deb"
-        tar -xf "$ORIG" -C "$SRC"
-    fi
     say "building libpq $PQ_VERSION for Windows"
     if ! grep -qF "prefix := $PQ_PREFIX" "$CACHE/libpq-build/src/Makefile.global" 2>/dev/null; then
         rm -rf "$CACHE/libpq-build"
@@ -174,8 +197,8 @@ if [ ! -f "$QT_PREFIX/.complete" ]; then
     QTSRC=$SRC/qtbase-everywhere-src-$QT_VERSION
     if [ ! -d "$QTSRC" ]; then
         say "getting Debian's qt6-base source"
-        QT_DEB=$(apt-cache show --no-all-versions qt6-base-dev | sed -n 's/^Version: //p' | sed 's/+b[0-9]*$//')
-        fetch_source qt6-base "$QT_DEB" "$SRC/qt6-base-deb"
+        QT_DEB=$(source_versions qt6-base | grep -m1 "^$QT_VERSION" || true)
+        fetch_source qt6-base "$QT_DEB" || { echo "the archive does not give the source of qt6-base $QT_DEB"; exit 1; }
         tar -xf "$ORIG" -C "$SRC"
         # Qt 6.4's windows plugin asks for its dynamic OpenGL loader without
         # asking whether OpenGL is there at all.
