@@ -260,7 +260,7 @@ cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$DIST/platforms/"
 cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$DIST/styles/"
 # The lab server's driver, the client library it loads and its TLS.
 cp "$QT_PREFIX/plugins/sqldrivers/qsqlpsql.dll" "$DIST/sqldrivers/"
-cp "$PQ_PREFIX/lib/libpq.dll" "$SSL_PREFIX"/bin/libssl-3-x64.dll "$SSL_PREFIX"/bin/libcrypto-3-x64.dll "$DIST/"
+cp "$PQ_PREFIX/bin/libpq.dll" "$SSL_PREFIX"/bin/libssl-3-x64.dll "$SSL_PREFIX"/bin/libcrypto-3-x64.dll "$DIST/"
 GCCLIB=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 cp "$GCCLIB/libgcc_s_seh-1.dll" "$GCCLIB/libstdc++-6.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$DIST/"
 cp /usr/share/qt6/translations/qtbase_pl.qm "$DIST/translations/"
