@@ -1,10 +1,10 @@
 // A Windows bench on this machine's test server: the Windows test program
 // (test_serwer_windows.exe) run under Wine reaches the server over TCP with
 // sslmode=verify-full and the server's CA, makes the schema and stores a
-// check, which is then on the server as it was sent; with another CA it is
-// refused. Runs when TARVENA_WINDOWS_SERWER names that program in a copy of
-// the Windows program's folder and WINEPREFIX its Wine prefix, as
-// tools/build-windows.sh --test sets them; skipped otherwise.
+// check, which is then on the server as it was sent; with another CA, or
+// under a name its certificate does not bear, it is refused. Runs when TARVENA_WINDOWS_SERWER names that program in a
+// copy of the Windows program's folder and WINEPREFIX its Wine prefix, as tools/build-windows.sh --test sets them;
+// skipped otherwise.
 
 #include "SerwerTestowy.h"
 #include "support/WinePath.h"

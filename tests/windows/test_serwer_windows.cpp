@@ -1,10 +1,11 @@
 // A Windows bench on the lab server: over TCP, with sslmode=verify-full and
 // the lab's CA, the schema is made, a gauge added and a check stored and
-// read back; a server whose certificate the given CA did not sign is
-// refused. Run under Wine by the Linux test test_store_wine, which starts
-// the server and names it in libpq's own variables (PGHOST, PGPORT,
-// PGDATABASE, PGUSER, PGPASSWORD), the lab's CA in TARVENA_TEST_CA and
-// another CA in TARVENA_TEST_INNY_CA; skipped without them.
+// read back; a server whose certificate the given CA did not sign, or whose
+// certificate bears another name, is refused. Run under Wine by the Linux
+// test test_store_wine, which starts the server and names it in libpq's own
+// variables (PGHOST, PGPORT, PGDATABASE, PGUSER, PGPASSWORD), the lab's CA
+// in TARVENA_TEST_CA and another CA in TARVENA_TEST_INNY_CA; skipped
+// without them.
 
 #include "store/FolderyTestowe.h"
 #include "store/server/Connection.h"
@@ -83,11 +84,30 @@ TEST_F(SerwerZWindows, ACheckIsStoredOverTlsWithTheServersCertificateVerified) {
     EXPECT_EQ(LiniaSprawdzenia(wczytane), LiniaSprawdzenia(sprawdzenie));
 }
 
-TEST_F(SerwerZWindows, AServerWhoseCertificateAnotherCaSignedIsRefused) {
-    QString blad;
-    EXPECT_FALSE(serwer::polacz(ustawienia(innyCa_), kPolaczenie, db_, blad));
-    EXPECT_TRUE(blad.contains(QLatin1String("certificate verify failed"))) << blad.toStdString();
-    EXPECT_FALSE(QSqlDatabase::contains(kPolaczenie));
+TEST_F(SerwerZWindows, AServerNotVouchedForIsRefused) {
+    struct Przypadek {
+        const char* jak;
+        QString ca;
+        QString nazwa;  // the server's name; its address stays the test's
+        const char* komunikat;
+    };
+    const Przypadek przypadki[] = {
+        {"another CA signed its certificate", innyCa_, QString(), "certificate verify failed"},
+        {"its certificate bears another name", ca_, QStringLiteral("serwer-laboratorium"),
+         "does not match host name \"serwer-laboratorium\""},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.jak);
+        serwer::UstawieniaPolaczenia u = ustawienia(p.ca);
+        if (!p.nazwa.isEmpty()) {
+            u.host = p.nazwa;
+            u.opcje << QStringLiteral("hostaddr=127.0.0.1");
+        }
+        QString blad;
+        EXPECT_FALSE(serwer::polacz(u, kPolaczenie, db_, blad));
+        EXPECT_TRUE(blad.contains(QLatin1String(p.komunikat))) << blad.toStdString();
+        EXPECT_FALSE(QSqlDatabase::contains(kPolaczenie));
+    }
 }
 
 // Qt finds its SQL driver beside the program through the application's folder.
