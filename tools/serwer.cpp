@@ -28,19 +28,30 @@
 
 namespace {
 
+// libpq's own password file of the user.
+#ifdef _WIN32
+#define PLIK_HASEL "%APPDATA%\\postgresql\\pgpass.conf"
+#else
+#define PLIK_HASEL "~/.pgpass"
+#endif
+
+// In the system's code page, as everything the tool says (a console on
+// Windows shows no UTF-8).
 void uzycie(std::FILE* dokad) {
-    std::fputs(
-        "Użycie: tarvena-serwer init | import FOLDER | export FOLDER\n"
-        "Przygotowuje bazę programu Tarvena na serwerze PostgreSQL i przenosi dane folderu danych.\n"
-        "  init           tworzy w pustej bazie schemat programu i role tarvena_operator\n"
-        "                 i tarvena_kierownik (albo uaktualnia starszy schemat)\n"
-        "  import FOLDER  przenosi na serwer dane folderu (czujniki.tvr, sprawdze.tvr,\n"
-        "                 swiadect.tvr, niepewn.tvr, danesw.tvr, zmienne.tvr); tylko do pustej bazy\n"
-        "  export FOLDER  zapisuje dane serwera w folderze, w plikach programu\n"
-        "  -h, --help     ten opis\n"
-        "Połączenie jak w każdym programie PostgreSQL: zmienne PGSERVICE, PGHOST, PGPORT, PGDATABASE,\n"
-        "PGUSER, PGPASSWORD lub plik ~/.pgpass (PGPASSFILE), PGSSLMODE, PGSSLROOTCERT.\n",
-        dokad);
+    std::fputs(QString::fromUtf8(
+                   "Użycie: tarvena-serwer init | import FOLDER | export FOLDER\n"
+                   "Przygotowuje bazę programu Tarvena na serwerze PostgreSQL i przenosi dane folderu danych.\n"
+                   "  init           tworzy w pustej bazie schemat programu i role tarvena_operator\n"
+                   "                 i tarvena_kierownik (albo uaktualnia starszy schemat)\n"
+                   "  import FOLDER  przenosi na serwer dane folderu (czujniki.tvr, sprawdze.tvr,\n"
+                   "                 swiadect.tvr, niepewn.tvr, danesw.tvr, zmienne.tvr); tylko do pustej bazy\n"
+                   "  export FOLDER  zapisuje dane serwera w folderze, w plikach programu\n"
+                   "  -h, --help     ten opis\n"
+                   "Połączenie jak w każdym programie PostgreSQL: zmienne PGSERVICE, PGHOST, PGPORT, PGDATABASE,\n"
+                   "PGUSER, PGPASSWORD lub plik " PLIK_HASEL " (PGPASSFILE), PGSSLMODE, PGSSLROOTCERT.\n")
+                   .toLocal8Bit()
+                   .constData(),
+               dokad);
 }
 
 void powiedz(std::FILE* dokad, const QString& tekst) {
