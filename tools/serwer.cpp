@@ -125,8 +125,17 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(tylkoBledy);
 #ifdef _WIN32
     // What the tool says is in the system's code page (Windows-1250 on a
-    // Polish system), not the console's older one.
-    SetConsoleOutputCP(GetACP());
+    // Polish system), not the console's older one; the console gets its own
+    // back at the end.
+    struct StronaKodowaKonsoli {
+        UINT stara = GetConsoleOutputCP();
+        StronaKodowaKonsoli() { SetConsoleOutputCP(GetACP()); }
+        ~StronaKodowaKonsoli() {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            SetConsoleOutputCP(stara);
+        }
+    } stronaKodowa;
 #endif
     QCoreApplication app(argc, argv);
     const QStringList argumenty = app.arguments().mid(1);
