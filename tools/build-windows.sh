@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows program from this source on Debian 12, as root:
 #   tools/build-windows.sh [--test] [build folder]   (default: build-windows)
-# Installs what it needs from Debian, cross-builds the part of Qt the program
-# uses from Debian's own qt6-base source (once: it is kept in
-# $TARVENA_WIN_CACHE, ~/.cache/tarvena-win by default, by version), then builds
-# Tarvena and tarvena-naglowek with MinGW-w64 and leaves <build>/Tarvena (the
-# folder a user runs it from) and <build>/Tarvena-<version>-windows.zip.
-# --test then runs the Windows tests under Wine (and Xvfb where a window is
-# needed); the script fails when one fails.
+# Installs what it needs from Debian, cross-builds OpenSSL, PostgreSQL's
+# client library libpq and the part of Qt the program uses (with its SQL
+# module and PostgreSQL driver) from Debian's own openssl, postgresql-15 and
+# qt6-base sources (once: each is kept in $TARVENA_WIN_CACHE,
+# ~/.cache/tarvena-win by default, by version, and a build cut short goes on
+# where it stopped), then builds Tarvena, tarvena-naglowek and tarvena-serwer
+# with MinGW-w64 and leaves <build>/Tarvena (the folder a user runs it from)
+# and <build>/Tarvena-<version>-windows.zip. --test then runs the Windows
+# tests under Wine (and Xvfb where a window is needed), one of them against a
+# PostgreSQL server of its own on this machine; the script fails when one
+# fails.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
