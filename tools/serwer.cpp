@@ -19,26 +19,39 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <termios.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
+// libpq's own password file of the user.
+#ifdef _WIN32
+#define PLIK_HASEL "%APPDATA%\\postgresql\\pgpass.conf"
+#else
+#define PLIK_HASEL "~/.pgpass"
+#endif
+
+// In the system's code page, as everything the tool says (a console on
+// Windows shows no UTF-8).
 void uzycie(std::FILE* dokad) {
-    std::fputs(
-        "Użycie: tarvena-serwer init | import FOLDER | export FOLDER\n"
-        "Przygotowuje bazę programu Tarvena na serwerze PostgreSQL i przenosi dane folderu danych.\n"
-        "  init           tworzy w pustej bazie schemat programu i role tarvena_operator\n"
-        "                 i tarvena_kierownik (albo uaktualnia starszy schemat)\n"
-        "  import FOLDER  przenosi na serwer dane folderu (czujniki.tvr, sprawdze.tvr,\n"
-        "                 swiadect.tvr, niepewn.tvr, danesw.tvr, zmienne.tvr); tylko do pustej bazy\n"
-        "  export FOLDER  zapisuje dane serwera w folderze, w plikach programu\n"
-        "  -h, --help     ten opis\n"
-        "Połączenie jak w każdym programie PostgreSQL: zmienne PGSERVICE, PGHOST, PGPORT, PGDATABASE,\n"
-        "PGUSER, PGPASSWORD lub plik ~/.pgpass (PGPASSFILE), PGSSLMODE, PGSSLROOTCERT.\n",
-        dokad);
+    std::fputs(QString::fromUtf8(
+                   "Użycie: tarvena-serwer init | import FOLDER | export FOLDER\n"
+                   "Przygotowuje bazę programu Tarvena na serwerze PostgreSQL i przenosi dane folderu danych.\n"
+                   "  init           tworzy w pustej bazie schemat programu i role tarvena_operator\n"
+                   "                 i tarvena_kierownik (albo uaktualnia starszy schemat)\n"
+                   "  import FOLDER  przenosi na serwer dane folderu (czujniki.tvr, sprawdze.tvr,\n"
+                   "                 swiadect.tvr, niepewn.tvr, danesw.tvr, zmienne.tvr); tylko do pustej bazy\n"
+                   "  export FOLDER  zapisuje dane serwera w folderze, w plikach programu\n"
+                   "  -h, --help     ten opis\n"
+                   "Połączenie jak w każdym programie PostgreSQL: zmienne PGSERVICE, PGHOST, PGPORT, PGDATABASE,\n"
+                   "PGUSER, PGPASSWORD lub plik " PLIK_HASEL " (PGPASSFILE), PGSSLMODE, PGSSLROOTCERT.\n")
+                   .toLocal8Bit()
+                   .constData(),
+               dokad);
 }
 
 void powiedz(std::FILE* dokad, const QString& tekst) {
@@ -51,7 +64,7 @@ void powiedz(std::FILE* dokad, const QString& tekst) {
 QString zapytajOHaslo() {
 #ifndef _WIN32
     if (!isatty(STDIN_FILENO)) return QString();
-    std::fputs("Hasło: ", stderr);
+    std::fputs(QStringLiteral("Hasło: ").toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     termios stary{};
     tcgetattr(STDIN_FILENO, &stary);
@@ -68,7 +81,23 @@ QString zapytajOHaslo() {
     std::memset(bufor, 0, sizeof bufor);
     return haslo;
 #else
-    return QString();
+    // The console's own line editing, without echo; wide characters, so that
+    // a password with Polish letters is read whatever the console's code page.
+    const HANDLE wejscie = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD tryb = 0;
+    if (wejscie == INVALID_HANDLE_VALUE || !GetConsoleMode(wejscie, &tryb)) return QString();
+    std::fputs(QStringLiteral("Hasło: ").toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    SetConsoleMode(wejscie, (tryb & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
+    wchar_t bufor[512] = {};
+    DWORD przeczytane = 0;
+    const bool wczytano = ReadConsoleW(wejscie, bufor, 511, &przeczytane, nullptr);
+    SetConsoleMode(wejscie, tryb);
+    std::fputc('\n', stderr);
+    QString haslo = wczytano ? QString::fromWCharArray(bufor, static_cast<int>(przeczytane)) : QString();
+    SecureZeroMemory(bufor, sizeof bufor);
+    while (haslo.endsWith(QLatin1Char('\n')) || haslo.endsWith(QLatin1Char('\r'))) haslo.chop(1);
+    return haslo;
 #endif
 }
 
@@ -94,6 +123,20 @@ void tylkoBledy(QtMsgType typ, const QMessageLogContext&, const QString& tekst) 
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(tylkoBledy);
+#ifdef _WIN32
+    // What the tool says is in the system's code page (Windows-1250 on a
+    // Polish system), not the console's older one; the console gets its own
+    // back at the end.
+    struct StronaKodowaKonsoli {
+        UINT stara = GetConsoleOutputCP();
+        StronaKodowaKonsoli() { SetConsoleOutputCP(GetACP()); }
+        ~StronaKodowaKonsoli() {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            SetConsoleOutputCP(stara);
+        }
+    } stronaKodowa;
+#endif
     QCoreApplication app(argc, argv);
     const QStringList argumenty = app.arguments().mid(1);
     if (argumenty.size() == 1 && (argumenty[0] == QLatin1String("-h") || argumenty[0] == QLatin1String("--help"))) {

@@ -13,6 +13,7 @@
 #include "support/FileBytes.h"
 #include "support/Pty.h"
 #include "support/WholeCheck.h"
+#include "support/WinePath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,12 +57,6 @@ bool skopiujFolder(const QString& skad, const QString& dokad) {
         if (!QDir().mkpath(QFileInfo(cel).path()) || !QFile::copy(plik, cel)) return false;
     }
     return true;
-}
-
-// The path under which a Windows program finds a file of this machine: Wine's
-// drive Z: is the root.
-QString sciezkaWine(const QString& sciezka) {
-    return QStringLiteral("Z:") + QFileInfo(sciezka).absoluteFilePath().replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 // The text of a PDF as poppler reads it, laid out in lines as on the page.
