@@ -400,11 +400,11 @@ bool TForm1::ZapiszBazeCzujnikow() {
     if (!rejestrDoZmiany()) return false;
     const std::vector<czujnikRecord> wszystkie = czujniki();
     if (!rejestr::zapiszBazeCzujnikow(wszystkie)) return false;
-    poZapisieRejestru(wszystkie);
+    poZapisieRejestru(rejestr());
     return true;
 }
 
-void TForm1::poZapisieRejestru(const std::vector<czujnikRecord>& zapisane) {
+void TForm1::poZapisieRejestru(const std::vector<magazyn::Czujnik>& zapisane) {
     // A new gauge starts from the values of the last one in the register.
-    if (Form2 && !zapisane.empty()) Form2->UstawDane(zapisane.back());
+    if (Form2 && !zapisane.empty()) Form2->UstawDane(zapisane.back().dane);
 }

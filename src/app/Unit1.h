@@ -119,7 +119,7 @@ public:
     // not what the file holds, so no command may rewrite the file from it.
     bool rejestrDoZmiany();
     // What follows every write of the register: the gauge dialog gets the last gauge.
-    void poZapisieRejestru(const std::vector<czujnikRecord>& zapisane);
+    void poZapisieRejestru(const std::vector<magazyn::Czujnik>& zapisane);
 
     // The selected gauge's row, or -1 after the warning that none is selected.
     int wybranyCzujnik();

@@ -45,9 +45,7 @@ void TForm1::Button1Click() {
     if (!magazyn::biezacy().dodajCzujnik(wszystkie, nowy, klucz)) return;
     dodajCzujnik(nowy, klucz);
     wszystkie.push_back({nowy, klucz});
-    std::vector<czujnikRecord> zapisane;
-    for (const magazyn::Czujnik& c : wszystkie) zapisane.push_back(c.dane);
-    poZapisieRejestru(zapisane);
+    poZapisieRejestru(wszystkie);
 }
 
 void TForm1::Button2Click() {
@@ -70,9 +68,7 @@ void TForm1::Button2Click() {
             zmienCzujnik(wiersz, nowy);
             ustawKluczWiersza(wiersz, klucz);
             wszystkie[size_t(wiersz)] = {nowy, klucz};
-            std::vector<czujnikRecord> zapisane;
-            for (const magazyn::Czujnik& c : wszystkie) zapisane.push_back(c.dane);
-            poZapisieRejestru(zapisane);
+            poZapisieRejestru(wszystkie);
             return;
         }
         // Another bench saved the gauge first and the store has said who and
@@ -94,8 +90,6 @@ void TForm1::Button3Click() {
     if (!magazyn::biezacy().usunCzujnik(wszystkie, wiersz)) return;
     wszystkie.erase(wszystkie.begin() + wiersz);
     ListView1->removeRow(wiersz);
-    std::vector<czujnikRecord> zapisane;
-    for (const magazyn::Czujnik& c : wszystkie) zapisane.push_back(c.dane);
-    poZapisieRejestru(zapisane);
+    poZapisieRejestru(wszystkie);
     ListView2->clearRows();
 }

@@ -23,6 +23,7 @@
 #include "register/Unit2.h"
 #include "store/PlikSerwera.h"
 #include "store/server/MagazynSerwera.h"
+#include "support/Czekanie.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -40,16 +41,6 @@ namespace {
 void powiedz(const QString& tekst) {
     std::printf("%s\n", tekst.toUtf8().constData());
     std::fflush(stdout);
-}
-
-bool czekaj(const std::function<bool()>& warunek, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,7 +67,7 @@ int main(int argc, char** argv) {
     if (polecenie == QLatin1String("czekaj-na-sprawdzenie") && a.size() == 5) {
         powiedz(QStringLiteral("gotowe"));
         const QString nr = a[4];
-        const bool widzi = czekaj(
+        const bool widzi = czekajAz(
             [&] {
                 for (int w = 0; w < Form1->ListView2->rowCount(); ++w)
                     if (Form1->ListView2->caption(w) == nr) return true;
@@ -91,7 +82,7 @@ int main(int argc, char** argv) {
         okna.onNextModal([&](QDialog&) {
             Form2->Edit2->setText(producent);
             powiedz(QStringLiteral("okno otwarte"));
-            czekaj([&] { return QFile::exists(znacznik); }, 20000);
+            czekajAz([&] { return QFile::exists(znacznik); }, 20000);
             Form2->Button2->click();
             return platform::mrNone;
         });

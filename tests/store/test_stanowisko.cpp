@@ -14,6 +14,7 @@
 #include "store/server/OknoLogowania.h"
 #include "store/server/Przeniesienie.h"
 #include "store/server/SprawdzeniaSql.h"
+#include "support/Czekanie.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDataFolder.h"
 
@@ -78,15 +79,7 @@ QByteArray czytaj(const QString& sciezka) {
 }
 
 // Events handled until `warunek` holds or the time is up.
-bool poczekaj(const std::function<bool()>& warunek, int ms = 1000) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+bool poczekaj(const std::function<bool()>& warunek, int ms = 1000) { return czekajAz(warunek, ms); }
 
 class Stanowisko : public NaSerwerze {
 protected:

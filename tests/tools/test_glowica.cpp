@@ -3,6 +3,7 @@
 
 #include "RamkaGlowicy.h"
 #include "acquisition/Serial.h"
+#include "support/Czekanie.h"
 #include "support/Pty.h"
 #include "support/TempDataFolder.h"
 
@@ -94,15 +95,7 @@ TEST(glowicaRamka, RefusesWhatTheProgramCouldNotReadAndSaysWhy) {
     EXPECT_EQ(ramkaOdczytu(uklad(1, 8, 127), QStringLiteral("1")).bajty.size(), 128);
 }
 
-bool czekaj(const std::function<bool()>& warunek, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+bool czekaj(const std::function<bool()>& warunek, int ms = 5000) { return czekajAz(warunek, ms); }
 
 // The program's frame: everything waiting once more than the threshold waits.
 QByteArray odbierzRamke(CSerial& port, int prog) {

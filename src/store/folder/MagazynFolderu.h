@@ -9,6 +9,13 @@
 
 namespace magazyn {
 
+// danesw.tvr read whole for a command that changes it together with another
+// file. A file that is there but cannot be read, or is not of its format,
+// refuses the command after saying so: the certificate data would be lost
+// or left behind by it.
+enum class DaneSwiadectwDoZmiany { BrakPliku, Wczytane, Odmowa };
+DaneSwiadectwDoZmiany daneSwiadectwDoZmiany(std::vector<reports::DaneSwiadectwa>& linie);
+
 class MagazynFolderu : public Magazyn {
 public:
     QString opis() const override { return QString(); }

@@ -29,22 +29,18 @@ enum class DaneCzujnika {
 
 // Whether danesw.tvr holds lines of the registration number that are one
 // gauge's alone (no gauge of `wszystkie` but the one in row `pominiety` has the
-// number), with all its lines then. A file that is there but cannot be read,
-// or is not of its format, refuses the command after saying so: a rename
-// would lose the gauge's certificate data to it, a deletion leave them behind.
+// number), with all its lines then.
 DaneCzujnika daneCzujnikaDoZmiany(const QString& nrEwidencyjny, const std::vector<czujnikRecord>& wszystkie,
                                   int pominiety, std::vector<reports::DaneSwiadectwa>& linie) {
     for (size_t w = 0; w < wszystkie.size(); ++w)
         if (int(w) != pominiety && wszystkie[w].nrEwidencyjny == nrEwidencyjny) return DaneCzujnika::BezZmian;
     std::vector<reports::DaneSwiadectwa> wczytane;
-    switch (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), wczytane)) {
-        case reports::OdczytDanychSwiadectw::Wczytano:
+    switch (daneSwiadectwDoZmiany(wczytane)) {
+        case DaneSwiadectwDoZmiany::Wczytane:
             break;
-        case reports::OdczytDanychSwiadectw::BrakPliku:
+        case DaneSwiadectwDoZmiany::BrakPliku:
             return DaneCzujnika::BezZmian;
-        case reports::OdczytDanychSwiadectw::Nieodczytany:
-        case reports::OdczytDanychSwiadectw::ZlyFormat:
-            platform::ShowCommandRefusedForUnreadFile(QString::fromLatin1(reports::kPlikDanychSwiadectw));
+        case DaneSwiadectwDoZmiany::Odmowa:
             return DaneCzujnika::Odmowa;
     }
     if (std::none_of(wczytane.begin(), wczytane.end(),

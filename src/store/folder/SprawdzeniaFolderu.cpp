@@ -28,23 +28,19 @@ enum class DaneSprawdzenia {
 // lines that stay then. The key cannot tell the check from another of the
 // gauge's with the same document number, date and checker, nor from one of
 // another gauge of the same registration number (whose checks are not
-// listed here): the line stays while it may be that one's. A file that is
-// there but cannot be read, or is not of its format, refuses the deletion
-// after saying so: the check's line would be left behind for good.
+// listed here): the line stays while it may be that one's.
 DaneSprawdzenia daneSwiadectwaOdchodza(const std::vector<Czujnik>& rejestr, int czujnik,
                                        const std::vector<Sprawdzenie>& lista, int sprawdzenie,
                                        std::vector<reports::DaneSwiadectwa>& pozostale) {
     const Czujnik& c = rejestr[size_t(czujnik)];
     const reports::KluczSwiadectwa klucz = kluczSprawdzenia(c, lista[size_t(sprawdzenie)]);
     std::vector<reports::DaneSwiadectwa> linie;
-    switch (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie)) {
-        case reports::OdczytDanychSwiadectw::Wczytano:
+    switch (daneSwiadectwDoZmiany(linie)) {
+        case DaneSwiadectwDoZmiany::Wczytane:
             break;
-        case reports::OdczytDanychSwiadectw::BrakPliku:
+        case DaneSwiadectwDoZmiany::BrakPliku:
             return DaneSprawdzenia::BezZmian;
-        case reports::OdczytDanychSwiadectw::Nieodczytany:
-        case reports::OdczytDanychSwiadectw::ZlyFormat:
-            platform::ShowCommandRefusedForUnreadFile(QString::fromLatin1(reports::kPlikDanychSwiadectw));
+        case DaneSwiadectwDoZmiany::Odmowa:
             return DaneSprawdzenia::Odmowa;
     }
     if (!reports::znajdzDaneSwiadectwa(linie, klucz)) return DaneSprawdzenia::BezZmian;

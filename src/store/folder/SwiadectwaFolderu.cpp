@@ -1,10 +1,25 @@
 // The certificate's texts, budget and data, and the report's header, in the
 // data folder: each a file of its own, replaced whole for every change.
 
+#include "platform/Dialogs.h"
 #include "reports/NaglowekRaportu.h"
 #include "store/folder/MagazynFolderu.h"
 
 namespace magazyn {
+
+DaneSwiadectwDoZmiany daneSwiadectwDoZmiany(std::vector<reports::DaneSwiadectwa>& linie) {
+    switch (reports::czytajDaneSwiadectw(reports::sciezkaDanychSwiadectw(), linie)) {
+        case reports::OdczytDanychSwiadectw::Wczytano:
+            return DaneSwiadectwDoZmiany::Wczytane;
+        case reports::OdczytDanychSwiadectw::BrakPliku:
+            return DaneSwiadectwDoZmiany::BrakPliku;
+        case reports::OdczytDanychSwiadectw::Nieodczytany:
+        case reports::OdczytDanychSwiadectw::ZlyFormat:
+            break;
+    }
+    platform::ShowCommandRefusedForUnreadFile(QString::fromLatin1(reports::kPlikDanychSwiadectw));
+    return DaneSwiadectwDoZmiany::Odmowa;
+}
 
 reports::OdczytSwiadectwa MagazynFolderu::wczytajTrescSwiadectwa(reports::TekstySwiadectwa& teksty) {
     return reports::wczytajTrescSwiadectwa(teksty);

@@ -220,8 +220,7 @@ ZapisCzujnika zmienCzujnik(QSqlDatabase& db, qint64 id, int wersja, const czujni
         porzucPolecenie(
             db, blad,
             QStringLiteral("Czujnik %1 zmienił(a) %2 %3 na innym stanowisku, po jego odczytaniu tutaj: zmian nie "
-                           "zapisano. Lista pokazuje teraz tamte dane, a okno czujnika wraca z tym, co wpisano: "
-                           "zapisz je ponownie, by je zastąpić, albo anuluj.")
+                           "zapisano.")
                 .arg(staryNr, z.value(2).toString(),
                      z.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))));
         return ZapisCzujnika::ZmienionyWMiedzyczasie;

@@ -38,7 +38,7 @@ MagazynSerwera::MagazynSerwera(UstawieniaPolaczenia ustawienia)
         if (naZmiane_) naZmiane_();
     });
     ponownie_.setInterval(kPonownePolaczenieMs);
-    connect(&ponownie_, &QTimer::timeout, this, [this] { sprobujPonownie(); });
+    connect(&ponownie_, &QTimer::timeout, this, [this] { polaczPonownie(); });
 }
 
 MagazynSerwera::~MagazynSerwera() {
@@ -115,20 +115,20 @@ void MagazynSerwera::sluchaj() {
 }
 
 bool MagazynSerwera::utracone() {
-    if (!db_.isOpen()) return true;
     // A statement refused says nothing of the connection; the simplest one
     // fails only when the connection is gone.
-    QSqlQuery proba(db_);
-    return !proba.exec(QStringLiteral("SELECT 1"));
+    if (db_.isOpen()) {
+        QSqlQuery proba(db_);
+        if (proba.exec(QStringLiteral("SELECT 1"))) return false;
+    }
+    db_.close();
+    ponownie_.start();
+    return true;
 }
 
-bool MagazynSerwera::gotowe() {
+bool MagazynSerwera::polaczPonownie() {
     if (db_.isOpen()) return true;
     if (!db_.open()) {
-        platform::ShowWarning(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1). Polecenie nie "
-                                             "zostało wykonane; program połączy się ponownie, gdy serwer będzie "
-                                             "dostępny.")
-                                  .arg(slowaSerwera(db_.lastError())));
         ponownie_.start();
         return false;
     }
@@ -140,18 +140,17 @@ bool MagazynSerwera::gotowe() {
     return db_.isOpen();
 }
 
-void MagazynSerwera::sprobujPonownie() {
-    if (db_.isOpen() || !db_.open()) return;
-    ponownie_.stop();
-    sluchaj();
-    zmiany_.start();
-    wyslijCzekajace(false);
+bool MagazynSerwera::gotowe() {
+    if (polaczPonownie()) return true;
+    platform::ShowWarning(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1). Polecenie nie "
+                                         "zostało wykonane; program połączy się ponownie, gdy serwer będzie "
+                                         "dostępny.")
+                              .arg(slowaSerwera(db_.lastError())));
+    return false;
 }
 
 void MagazynSerwera::zglos(const QString& blad) {
     if (utracone()) {
-        db_.close();
-        ponownie_.start();
         platform::ShowWarning(QStringLiteral("Połączenie z serwerem laboratorium zostało przerwane (%1). Na "
                                              "serwerze nic się nie zmieniło. Program połączy się ponownie, gdy "
                                              "serwer będzie dostępny.")
@@ -197,7 +196,11 @@ magazyn::ZapisCzujnika MagazynSerwera::zmienCzujnik(const std::vector<magazyn::C
         case ZapisCzujnika::Zapisany:
             break;
         case ZapisCzujnika::ZmienionyWMiedzyczasie:
-            platform::ShowWarning(blad);
+            // What the edit command does next: the other's values on show,
+            // the dialog back with what was typed.
+            platform::ShowWarning(blad + QStringLiteral(" Lista pokazuje teraz tamte dane, a okno czujnika wraca z "
+                                                        "tym, co wpisano: zapisz je ponownie, by je zastąpić, albo "
+                                                        "anuluj."));
             return magazyn::ZapisCzujnika::ZmienionyWInnymMiejscu;
         case ZapisCzujnika::Usuniety:
             platform::ShowWarning(blad);
@@ -283,16 +286,7 @@ magazyn::ZapisSprawdzenia MagazynSerwera::zapiszSprawdzenie(const std::vector<ma
     const auto odlozNiedostepne = [&] {
         return odloz(c, QStringLiteral("Serwer laboratorium jest niedostępny (%1)").arg(slowaSerwera(db_.lastError())));
     };
-    if (!db_.isOpen()) {
-        if (!db_.open()) {
-            ponownie_.start();
-            return odlozNiedostepne();
-        }
-        ponownie_.stop();
-        sluchaj();
-        zmiany_.start();
-        wyslijCzekajace(false);
-    }
+    if (!polaczPonownie()) return odlozNiedostepne();
     for (;;) {
         qint64 id = 0;
         QString blad;
@@ -325,11 +319,8 @@ magazyn::ZapisSprawdzenia MagazynSerwera::zapiszSprawdzenie(const std::vector<ma
             case ZapisSprawdzenia::Blad:
                 break;
         }
-        if (utracone()) {
-            db_.close();
-            ponownie_.start();
+        if (utracone())
             return odloz(c, QStringLiteral("Połączenie z serwerem laboratorium zostało przerwane (%1)").arg(blad));
-        }
         zglos(blad);
         return magazyn::ZapisSprawdzenia::Odmowa;
     }

@@ -25,7 +25,6 @@ public:
     // Connects, brings the schema to this program's version and listens to
     // the other benches. False with the reason.
     bool polacz(QString& blad);
-    QSqlDatabase& baza() { return db_; }
     // The connection was made, whatever came after it.
     bool polaczono() const { return polaczono_; }
 
@@ -62,15 +61,18 @@ public:
     void naZmianyInnych(std::function<void()> naZmiane) override { naZmiane_ = std::move(naZmiane); }
 
 private:
-    // Before a command: the connection is there, or made again now; false
-    // after saying the server cannot be reached.
+    // The connection is there, or made again now with what a return
+    // brings (listening again, the view read again, the waiting checks
+    // sent); false, and tried again later, when the server cannot be reached.
+    bool polaczPonownie();
+    // The same before a command, saying when the server cannot be reached.
     bool gotowe();
     // After a command failed: says why; a lost connection is said as such
     // (nothing changed on the server) and made again later.
     void zglos(const QString& blad);
+    // Whether the connection is gone; a gone one is closed and tried again later.
     bool utracone();
     void sluchaj();
-    void sprobujPonownie();
     // The checks this bench kept while the server was away, sent; what the
     // server does not take said when `powiedz`.
     void wyslijCzekajace(bool powiedz);

@@ -73,12 +73,12 @@ bool MagazynSerwera::zapiszBudzet(const reports::BudzetNiepewnosci& budzet) {
 reports::OdczytDanychSwiadectw MagazynSerwera::daneSwiadectwa(const reports::KluczSwiadectwa& klucz,
                                                               std::optional<reports::DaneSwiadectwa>& dane) {
     dane.reset();
-    // The page says itself what a failure means for it; the connection is
-    // tried again, without a message, at the next command.
-    if (!db_.isOpen() && !db_.open()) return reports::OdczytDanychSwiadectw::Nieodczytany;
+    // The page says itself what a failure means for it; a lost connection
+    // is made again later, without a message.
+    if (!polaczPonownie()) return reports::OdczytDanychSwiadectw::Nieodczytany;
     QString blad;
     if (!wczytajDaneSwiadectwa(db_, klucz, dane, blad)) {
-        if (utracone()) db_.close();
+        utracone();
         return reports::OdczytDanychSwiadectw::Nieodczytany;
     }
     return reports::OdczytDanychSwiadectw::Wczytano;
@@ -95,11 +95,11 @@ bool MagazynSerwera::zapiszDaneSwiadectwa(const reports::DaneSwiadectwa& dane) {
 }
 
 bool MagazynSerwera::czytajNaglowek(QString& naglowek) {
-    if (!db_.isOpen() && !db_.open()) return false;
+    if (!polaczPonownie()) return false;
     std::optional<QString> wczytany;
     QString blad;
     if (!wczytajNaglowek(db_, wczytany, blad)) {
-        if (utracone()) db_.close();
+        utracone();
         return false;
     }
     if (!wczytany) return false;
