@@ -394,8 +394,10 @@ TEST(WineCrash, AKilledAppendOrExportIsTakenBackWholeByTheNextStart) {
         const QByteArray po = stan();
         ASSERT_GT(po.size(), 2000000);
 
+        // Under Wine on a loaded machine the write is a small part of a run,
+        // so a kill may need many tries to land in it: up to 60, ending at 5 that did.
         int przerwane = 0;
-        for (int proba = 0; proba < 20 && przerwane < 5; ++proba) {
+        for (int proba = 0; proba < 60 && przerwane < 5; ++proba) {
             przygotuj();
             uruchom(proces, argumenty);
             ASSERT_TRUE(proces.waitForStarted());
