@@ -7,6 +7,13 @@
 // first in every other pair. Reports the median times, the median of the
 // pairs' ratios with their quartiles, and each one's fastest start.
 //
+// A bench keeps a copy of the register as it last read it (kopiarej.tvr)
+// and starts from it while the server's register is at the copy's state:
+// the pairs measure that start, the common one. After each pair a third
+// start follows another bench's change of one gauge, so the copy is passed
+// over and the register read from the server: reported beside them, not
+// part of the goal.
+//
 // The server is the bench's own (tests/support/PgServer), reached over its
 // unix socket (no TLS: a socket never uses it), as a login role of the
 // operators, the schema made by serwer::przygotujSchemat and the gauges
@@ -262,10 +269,11 @@ int main(int argc, char** argv) {
     // The parent's own, for the server's process and the children's.
     QCoreApplication app(argc, argv);
     PgServer pg;
+    QString baza;
     {
         QString blad;
         if (!pg.uruchom(blad)) zawiodlo(blad);
-        const QString baza = wypelnijSerwer(pg, rejestr);
+        baza = wypelnijSerwer(pg, rejestr);
         // The bench of the lab server: its folder names the server alone.
         zapiszPlik(stanowisko.filePath(QLatin1String(magazyn::kPlikSerwera)),
                    QStringLiteral("%1\r\nhost=%2\r\nport=%3\r\ndbname=%4\r\nuser=%5\r\n")
@@ -287,7 +295,7 @@ int main(int argc, char** argv) {
     double obciazenie[3] = {};
     getloadavg(obciazenie, 3);
     const double obciazeniePrzed = obciazenie[0];
-    std::vector<double> ss, sf, rs, ws, wf, rw, cs, cf, rc;
+    std::vector<double> ss, sf, rs, ws, wf, rw, cs, cf, rc, sz, rz;
     for (int i = 0; i < pary; ++i) {
         // Each goes first in every other pair, so neither gains from what
         // the one before it left warm.
@@ -302,6 +310,13 @@ int main(int argc, char** argv) {
         ss.push_back(s.start), sf.push_back(f.start), rs.push_back(s.start / f.start);
         ws.push_back(s.wall), wf.push_back(f.wall), rw.push_back(s.wall / f.wall);
         cs.push_back(s.cpu), cf.push_back(f.cpu), rc.push_back(s.cpu / f.cpu);
+        // Another bench changes one gauge while this one is off.
+        if (pg.psql(baza, QString(),
+                    QStringLiteral("UPDATE tarvena.czujniki SET producent = producent WHERE kolejnosc = %1")
+                        .arg(i % kCzujniki + 1)) != 0)
+            zawiodlo(QStringLiteral("the register could not be changed"));
+        const Przebieg z = uruchom(ja, naSerwerze);
+        sz.push_back(z.start), rz.push_back(z.start / f.start);
     }
     getloadavg(obciazenie, 3);
     std::printf("start-up with %d gauges in the register, %d pairs; load average %.2f before, %.2f after\n", kCzujniki,
@@ -314,6 +329,7 @@ int main(int argc, char** argv) {
                     kwantyl(r, 0.5), kwantyl(r, 0.25), kwantyl(r, 0.75));
     };
     wiersz("spawn to the painted register", ss, sf, rs);
+    wiersz("the same, register changed since", sz, sf, rz);
     wiersz("spawn to exit", ws, wf, rw);
     wiersz("cpu at the painted register", cs, cf, rc);
     // Whatever else runs on the machine only adds time: each one's fastest

@@ -188,13 +188,21 @@ int UruchomProgram(int argc, char** argv) {
         if (!ZablokujFolderDanych()) return 1;
         DokonczZamianePlikow();
         UzupelnijFolderDanych();
-        // A bench on the lab server that cannot reach it, or whose operator
-        // gives up the log-in, ends here: its data are not in this folder.
-        if (!magazyn::wybierzMagazyn()) {
+        // A bench on the lab server connects to it while its windows are
+        // made; one that cannot reach it, or whose operator gives up the
+        // log-in, ends here: its data are not in this folder.
+        std::unique_ptr<magazyn::Otwieranie> serwer;
+        if (!magazyn::zacznijWybierac(serwer)) {
             ZwolnijFolderDanych();
             return 1;
         }
         UtworzOkna();
+        if (!magazyn::dokonczWybor(std::move(serwer))) {
+            ZniszczOkna();
+            ZwolnijFolderDanych();
+            return 1;
+        }
+        Form1->uzyjMagazynu();
         Form1->show();
         Form1->activateWindow();
         wynik = app.exec();

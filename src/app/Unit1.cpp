@@ -36,13 +36,7 @@ std::vector<std::pair<QString, int>> kolumnyListyCzujnikow() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kWysokosc)) {
     setObjectName(QStringLiteral("Form1"));
-    // A bench on the lab server says so in its title, naming who is
-    // connected to which database where.
-    const QString dane = magazyn::biezacy().opis();
-    setWindowTitle(dane.isEmpty() ? QStringLiteral("Tarvena 2.9.4")
-                                  : QStringLiteral("Tarvena 2.9.4 – dane na serwerze: %1").arg(dane));
-    // What another bench changes shows here between this bench's commands.
-    magazyn::biezacy().naZmianyInnych([this] { platform::betweenCommands([this] { pokazZmianyInnych(); }); });
+    uzyjMagazynu();
     platform::setFormLook(this);
     resize(kSzerokosc, kWysokosc);
 
@@ -184,6 +178,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), anchors_(QSize(kSzerokosc, kW
 }
 
 TForm1::~TForm1() { magazyn::biezacy().naZmianyInnych({}); }
+
+void TForm1::uzyjMagazynu() {
+    // A bench on the lab server says so in its title, naming who is
+    // connected to which database where.
+    const QString dane = magazyn::biezacy().opis();
+    setWindowTitle(dane.isEmpty() ? QStringLiteral("Tarvena 2.9.4")
+                                  : QStringLiteral("Tarvena 2.9.4 – dane na serwerze: %1").arg(dane));
+    // What another bench changes shows here between this bench's commands.
+    magazyn::biezacy().naZmianyInnych([this] { platform::betweenCommands([this] { pokazZmianyInnych(); }); });
+}
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

@@ -35,6 +35,10 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+    // Shows which data are in use and hears the other benches' changes:
+    // made once the store is in place (the lab server's is connected while
+    // the windows are made).
+    void uzyjMagazynu();
 
     QLabel* Label1;
     QLineEdit* Edit1;

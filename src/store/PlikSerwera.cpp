@@ -78,7 +78,8 @@ bool parsujPlikSerwera(const QByteArray& plik, UstawieniaSerwera& ustawienia, QS
 
 void ustawOtwarcieSerwera(OtwarcieSerwera otworz) { otwarcie() = std::move(otworz); }
 
-bool wybierzMagazyn() {
+bool zacznijWybierac(std::unique_ptr<Otwieranie>& otwieranie) {
+    otwieranie.reset();
     QByteArray bajty;
     switch (platform::readWholeFile(platform::dataPath(QLatin1String(kPlikSerwera)), bajty)) {
         case platform::WholeFile::Missing:
@@ -104,10 +105,22 @@ bool wybierzMagazyn() {
                                   .arg(QLatin1String(kPlikSerwera)));
         return false;
     }
-    std::unique_ptr<Magazyn> serwer = otwarcie()(ustawienia);
+    otwieranie = otwarcie()(ustawienia);
+    return otwieranie != nullptr;
+}
+
+bool dokonczWybor(std::unique_ptr<Otwieranie> otwieranie) {
+    // A folder of its own: in place already.
+    if (!otwieranie) return true;
+    std::unique_ptr<Magazyn> serwer = otwieranie->dokoncz();
     if (!serwer) return false;
     ustaw(std::move(serwer));
     return true;
+}
+
+bool wybierzMagazyn() {
+    std::unique_ptr<Otwieranie> otwieranie;
+    return zacznijWybierac(otwieranie) && dokonczWybor(std::move(otwieranie));
 }
 
 }  // namespace magazyn

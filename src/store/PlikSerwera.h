@@ -39,18 +39,36 @@ struct UstawieniaSerwera {
 // no "klucz=wartość", a port that is no number, and a password.
 bool parsujPlikSerwera(const QByteArray& plik, UstawieniaSerwera& ustawienia, QString& blad);
 
-// Opens the lab server a bench names: connects (asking for the password
-// when the server wants one the environment does not give), brings the
-// schema up to this program's version, and shows why it could not; nullptr
-// then, and the program ends without touching any data.
-using OtwarcieSerwera = std::function<std::unique_ptr<Magazyn>(const UstawieniaSerwera& ustawienia)>;
+// A store being opened: connecting to the server has begun, on a thread of
+// its own, while the program goes on building its windows.
+class Otwieranie {
+public:
+    virtual ~Otwieranie() = default;
+    // Waits for the connection, asks what it must (the password when the
+    // server wants one the environment does not give, whether to try an
+    // unreachable server again), brings the schema up to this program's
+    // version, and gives the store ready; nullptr after saying why, and the
+    // program ends without touching any data. Called once, by the thread
+    // that made it.
+    virtual std::unique_ptr<Magazyn> dokoncz() = 0;
+};
+// Starts opening the lab server a bench names.
+using OtwarcieSerwera = std::function<std::unique_ptr<Otwieranie>(const UstawieniaSerwera& ustawienia)>;
 // Set by a program built with the lab server's side.
 void ustawOtwarcieSerwera(OtwarcieSerwera otworz);
 
-// At start, after the data folder is taken: the store this bench keeps its
-// data in, put in place. False after saying why when the folder names a
-// server that cannot be used (the file unreadable or wrong, the server not
-// reached, the log-in given up): the program then ends.
+// At start, after the data folder is taken: reads which store this bench
+// keeps its data in: the data folder is put in place at once; for the lab
+// server `otwieranie` starts connecting to it. False after saying why when
+// the folder names a server that cannot be used (the file unreadable or
+// wrong): the program then ends.
+bool zacznijWybierac(std::unique_ptr<Otwieranie>& otwieranie);
+// Then, once the windows are made: the server's store put in place once it
+// is connected. False after saying why when it cannot be (the server not
+// reached, the log-in given up, a schema it may not work on): the program
+// then ends.
+bool dokonczWybor(std::unique_ptr<Otwieranie> otwieranie);
+// Both, one after the other.
 bool wybierzMagazyn();
 
 }  // namespace magazyn

@@ -134,8 +134,9 @@ TEST_F(NaSerwerze, AVersion1DatabaseIsUpgradedAtStartKeepingItsDataAndThenTellsI
 
     // What a command does first at start.
     ASSERT_TRUE(uzgodnijSchemat(db_, blad)) << blad.toStdString();
-    EXPECT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), "2");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), QString::number(kWersjaSchematu));
     EXPECT_EQ(wyzwalacze(), "18");
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT count(*) FROM tarvena.stan_rejestru"), "1");
     EXPECT_EQ(serwer_->sql(baza_, "SELECT tekst FROM tarvena.naglowek_raportu"), "Lab „Śruba”");
 
     QSqlDatabase sluchacz;

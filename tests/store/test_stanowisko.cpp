@@ -10,6 +10,7 @@
 #include "register/Unit2.h"
 #include "store/PlikSerwera.h"
 #include "store/server/CzujnikiSql.h"
+#include "store/server/KopiaRejestru.h"
 #include "store/server/MagazynSerwera.h"
 #include "store/server/OknoLogowania.h"
 #include "store/server/Przeniesienie.h"
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -240,6 +242,77 @@ TEST_F(Stanowisko, AnotherBenchsWorkShowsWithinASecondWithTheSelectionAndTheChec
     EXPECT_EQ(Form1->ListView2->selectedRow(), 0);
     EXPECT_EQ(Form1->StringGrid1->cell(1, 3), QStringLiteral("0"));  // still on show
     EXPECT_EQ(wiadomosci(), QStringList());
+}
+
+TEST_F(Stanowisko, ABenchStartsFromItsCopyOfTheRegisterOnlyWhileTheServerIsAtTheCopysState) {
+    stanowisko();
+    ASSERT_EQ(Form1->ListView1->rowCount(), 3);
+    const QString kopia = dane.path(QLatin1String(serwer::kPlikKopiiRejestru));
+    const auto stan = [&] { return serwer_->sql(baza_, "SELECT stan FROM tarvena.stan_rejestru"); };
+    serwer::TekstRejestru t;
+    ASSERT_TRUE(serwer::wczytajKopieRejestru(kopia, t));
+    EXPECT_EQ(t.stan, stan());
+    EXPECT_EQ(t.liczba, 3);
+    const auto ponownie = [&] {
+        ZniszczOkna();
+        magazyn::ustaw(nullptr);
+        stanowisko();
+    };
+
+    // A copy of the server's state is the register: nothing more is read
+    // (a copy made different by hand, checksum and all, shows as it is).
+    t.tekst.replace(QStringLiteral(";A-1;"), QStringLiteral(";A-1 z kopii;"));
+    ASSERT_TRUE(serwer::zapiszKopieRejestru(kopia, t));
+    ponownie();
+    EXPECT_EQ(Form1->ListView1->caption(0), QStringLiteral("A-1 z kopii"));
+
+    // Another bench changes the register while this one is off: the copy is
+    // passed over, the register read, and the copy made anew of it.
+    serwer_->sql(baza_, "UPDATE tarvena.czujniki SET producent = 'Nowy' WHERE nr_ewidencyjny = 'B-2'");
+    ponownie();
+    EXPECT_EQ(Form1->ListView1->caption(0), QStringLiteral("A-1"));
+    ASSERT_TRUE(serwer::wczytajKopieRejestru(kopia, t));
+    EXPECT_EQ(t.stan, stan());
+    EXPECT_TRUE(t.tekst.contains(QStringLiteral(";B-2;Nowy;")));
+
+    // A copy torn by a crash, or not a copy at all, is passed over.
+    for (const QByteArray& zla : {dane.read(QLatin1String(serwer::kPlikKopiiRejestru)).chopped(7),
+                                  dane.read(QLatin1String(serwer::kPlikKopiiRejestru)).replace("B-2", "B-3"),
+                                  QByteArray("[Baza czujnikow]\r\n")}) {
+        dane.write(QLatin1String(serwer::kPlikKopiiRejestru), zla);
+        ponownie();
+        ASSERT_EQ(Form1->ListView1->rowCount(), 3);
+        EXPECT_EQ(Form1->ListView1->caption(1), QStringLiteral("B-2"));
+        EXPECT_TRUE(serwer::wczytajKopieRejestru(kopia, t));
+    }
+    EXPECT_EQ(wiadomosci(), QStringList());
+}
+
+TEST_F(Stanowisko, AChangeOfTheRegisterBetweenTheStartsReadingAndItsListeningShows) {
+    stanowisko();  // the copy made
+    ZniszczOkna();
+    magazyn::ustaw(nullptr);
+    const QString kopia = dane.path(QLatin1String(serwer::kPlikKopiiRejestru));
+    // The register read at the start from the server, and from the copy.
+    for (const bool zKopii : {false, true}) {
+        const QString nowy = zKopii ? QStringLiteral("A-1b") : QStringLiteral("A-1a");
+        auto m = std::make_unique<serwer::MagazynSerwera>(serwer_->ustawienia(baza_, QStringLiteral("jan")));
+        serwer::WynikStartu w =
+            serwer::zacznijStart(serwer_->ustawienia(baza_, QStringLiteral("jan")), m->nazwa(),
+                                 zKopii ? serwer::stanKopiiRejestru(kopia) : QString(), QThread::currentThread());
+        ASSERT_TRUE(w.blad.isEmpty()) << w.blad.toStdString();
+        ASSERT_EQ(w.czujniki.has_value(), !zKopii);
+        std::optional<serwer::RejestrZKopii> zPliku;
+        if (zKopii) ASSERT_TRUE(zPliku = serwer::wczytajRejestrZKopii(kopia));
+        serwer_->sql(baza_,
+                     QStringLiteral("UPDATE tarvena.czujniki SET nr_ewidencyjny = '%1' WHERE kolejnosc = 1").arg(nowy));
+        m->przejmij(std::move(w), std::move(zPliku));
+        magazyn::ustaw(std::move(m));
+        pokaz();
+        EXPECT_EQ(Form1->ListView1->caption(0), nowy) << zKopii;
+        ZniszczOkna();
+        magazyn::ustaw(nullptr);
+    }
 }
 
 TEST_F(Stanowisko, ASecondSaveOfAGaugeIsRefusedNamingWhoAndWhenAndTheDialogKeepsWhatWasTyped) {

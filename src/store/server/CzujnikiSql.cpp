@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include <algorithm>
 #include <array>
 
 namespace serwer {
@@ -77,31 +78,50 @@ bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki,
     return true;
 }
 
-bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
-                     std::vector<int>* wersje) {
-    // The whole register comes as one text, a line a gauge: its identity, the
-    // version of its row and its 21 fields, each ended by ";", then what its
-    // line held beyond them. Taken as 24 values a gauge, 5 000 gauges cost
-    // the bench's start several times what the server spends joining them
-    // (by "||", which needs no look-up for each value). The schema keeps ";"
-    // and line ends out of the fields, and line ends out of the rest, so
-    // each line splits back exactly.
+bool czytajTekstRejestru(QSqlDatabase& db, TekstRejestru& rejestr, QString& blad) {
+    // Taken as 24 values a gauge, 5 000 gauges cost the bench's start several
+    // times what the server spends joining them (by "||", which needs no
+    // look-up for each value). The schema keeps ";" and line ends out of the
+    // fields, and line ends out of the rest, so each line splits back
+    // exactly. The state comes in the same statement, so it is the state of
+    // the very register read.
     QSqlQuery q = zapytanieWprzod(db);
     const QString sql = QStringLiteral(
-                            "SELECT count(*), string_agg(id::text || ';' || wersja::text || ';' || %1 || ';' || "
+                            "SELECT (SELECT stan::text FROM tarvena.stan_rejestru), count(*), "
+                            "string_agg(id::text || ';' || wersja::text || ';' || %1 || ';' || "
                             "nadmiar, E'\\n' ORDER BY kolejnosc) FROM tarvena.czujniki")
                             .arg(kolumnyPol().join(QLatin1String(" || ';' || ")));
-    czujniki.clear();
-    id.clear();
-    if (wersje) wersje->clear();
+    rejestr = TekstRejestru();
     if (!wykonaj(q, sql, {}, blad)) return false;
     if (!q.next()) return przeczytanoDoKonca(q, blad);
-    const qsizetype liczba = q.value(0).toLongLong();
-    const QString wszystkie = q.value(1).toString();
-    czujniki.reserve(size_t(liczba));
-    id.reserve(size_t(liczba));
-    if (wersje) wersje->reserve(size_t(liczba));
-    const QStringView tekst(wszystkie);
+    rejestr.stan = q.value(0).toString();
+    rejestr.liczba = q.value(1).toLongLong();
+    rejestr.tekst = q.value(2).toString();
+    return true;
+}
+
+bool czytajStanRejestru(QSqlDatabase& db, QString& stan, QString& blad) {
+    QSqlQuery q = zapytanieWprzod(db);
+    if (!wykonaj(q, QStringLiteral("SELECT stan::text FROM tarvena.stan_rejestru"), {}, blad)) return false;
+    if (!q.next()) {
+        if (!przeczytanoDoKonca(q, blad)) return false;
+        blad = QStringLiteral("Na serwerze brak stanu rejestru czujników.");
+        return false;
+    }
+    stan = q.value(0).toString();
+    return true;
+}
+
+bool rozlozTekstRejestru(const TekstRejestru& rejestr, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id,
+                         std::vector<int>& wersje, QString& blad) {
+    const qsizetype liczba = rejestr.liczba;
+    czujniki.clear();
+    id.clear();
+    wersje.clear();
+    czujniki.reserve(size_t(std::max<qsizetype>(liczba, 0)));
+    id.reserve(czujniki.capacity());
+    wersje.reserve(czujniki.capacity());
+    const QStringView tekst(rejestr.tekst);
     qsizetype poczatek = 0;
     while (liczba > 0 && poczatek <= tekst.size()) {
         qsizetype koniec = tekst.indexOf(u'\n', poczatek);
@@ -129,18 +149,32 @@ bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std
         if (!dobry || !liczbaId || !liczbaWersji) break;
         c.nadmiar = linia.mid(p).toString();
         id.push_back(identyfikator);
-        if (wersje) wersje->push_back(wersja);
+        wersje.push_back(wersja);
         czujniki.push_back(std::move(c));
     }
-    if (qsizetype(czujniki.size()) != liczba) {
+    if (qsizetype(czujniki.size()) != liczba || (liczba > 0 && poczatek <= tekst.size())) {
         blad = QStringLiteral("Nie można odczytać rejestru czujników z serwera: odczytano %1 z %2 czujników.")
                    .arg(czujniki.size())
                    .arg(liczba);
         czujniki.clear();
         id.clear();
+        wersje.clear();
+        return false;
+    }
+    return true;
+}
+
+bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
+                     std::vector<int>* wersje) {
+    TekstRejestru rejestr;
+    std::vector<int> w;
+    if (!czytajTekstRejestru(db, rejestr, blad) || !rozlozTekstRejestru(rejestr, czujniki, id, w, blad)) {
+        czujniki.clear();
+        id.clear();
         if (wersje) wersje->clear();
         return false;
     }
+    if (wersje) *wersje = std::move(w);
     return true;
 }
 

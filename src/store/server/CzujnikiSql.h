@@ -22,6 +22,23 @@ bool wstawCzujniki(QSqlDatabase& db, const std::vector<czujnikRecord>& czujniki,
 bool wczytajCzujniki(QSqlDatabase& db, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id, QString& blad,
                      std::vector<int>* wersje = nullptr);
 
+// The whole register as the server sends it: one text, a line a gauge (its
+// identity, the version of its row and its 21 fields, each ended by ";",
+// then what its line held beyond them), with the number of gauges and the
+// register's state it was read at.
+struct TekstRejestru {
+    QString stan;
+    qsizetype liczba = 0;
+    QString tekst;
+};
+bool czytajTekstRejestru(QSqlDatabase& db, TekstRejestru& rejestr, QString& blad);
+// Its gauges, identities and versions; false with the reason when the text
+// does not hold the gauges it says.
+bool rozlozTekstRejestru(const TekstRejestru& rejestr, std::vector<czujnikRecord>& czujniki, std::vector<qint64>& id,
+                         std::vector<int>& wersje, QString& blad);
+// The register's state now.
+bool czytajStanRejestru(QSqlDatabase& db, QString& stan, QString& blad);
+
 // Adds one gauge at the end of the register, in one transaction; its
 // identity in `id`.
 bool dodajCzujnik(QSqlDatabase& db, const czujnikRecord& czujnik, qint64& id, QString& blad, int* wersja = nullptr);

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "store/server/CzujnikiSql.h"
 #include "store/server/KolejkaSprawdzen.h"
+#include "store/server/KopiaRejestru.h"
 #include "store/server/OknoLogowania.h"
 #include "store/server/Schema.h"
 #include "store/server/SprawdzeniaSql.h"
@@ -12,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 namespace serwer {
@@ -47,17 +49,93 @@ MagazynSerwera::~MagazynSerwera() {
     QSqlDatabase::removeDatabase(nazwa_);
 }
 
+namespace {
+
+std::optional<std::vector<magazyn::Czujnik>> rozloz(const TekstRejestru& tekst) {
+    std::vector<czujnikRecord> rekordy;
+    std::vector<qint64> id;
+    std::vector<int> wersje;
+    QString blad;
+    if (!rozlozTekstRejestru(tekst, rekordy, id, wersje, blad)) return std::nullopt;
+    std::vector<magazyn::Czujnik> czujniki;
+    czujniki.reserve(rekordy.size());
+    for (size_t i = 0; i < rekordy.size(); ++i) czujniki.push_back({std::move(rekordy[i]), {id[i], wersje[i]}});
+    return czujniki;
+}
+
+}  // namespace
+
+WynikStartu zacznijStart(const UstawieniaPolaczenia& ustawienia, const QString& nazwaPolaczenia,
+                         const QString& stanKopii, QThread* dla) {
+    WynikStartu w;
+    if (!serwer::polacz(ustawienia, nazwaPolaczenia, w.db, w.blad)) return w;
+    w.polaczono = true;
+    if (!uzgodnijSchemat(w.db, w.blad)) {
+        w.db.close();
+        w.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nazwaPolaczenia);
+        return w;
+    }
+    w.opis = opisPolaczenia(w.db);
+    // A register that cannot be taken now is read, or its failure said,
+    // when the list asks for it.
+    QString blad;
+    if (czytajStanRejestru(w.db, w.stan, blad) && w.stan != stanKopii && czytajTekstRejestru(w.db, w.rejestr, blad))
+        w.czujniki = rozloz(w.rejestr);
+    // Every query of this thread is done with: the connection is the
+    // store's, on its thread, from now on.
+    if (QSqlDriver* sterownik = w.db.driver(); sterownik && sterownik->thread() != dla) sterownik->moveToThread(dla);
+    return w;
+}
+
+std::optional<RejestrZKopii> wczytajRejestrZKopii(const QString& sciezka) {
+    RejestrZKopii r;
+    std::optional<std::vector<magazyn::Czujnik>> czujniki;
+    TekstRejestru tekst;
+    if (!wczytajKopieRejestru(sciezka, tekst) || !(czujniki = rozloz(tekst))) return std::nullopt;
+    r.stan = tekst.stan;
+    r.czujniki = std::move(*czujniki);
+    return r;
+}
+
 bool MagazynSerwera::polacz(QString& blad) {
-    if (!serwer::polacz(ustawienia_, nazwa_, db_, blad)) return false;
-    polaczono_ = true;
-    if (!uzgodnijSchemat(db_, blad)) {
-        db_.close();
+    const QString kopia = sciezkaKopiiRejestru();
+    WynikStartu w = zacznijStart(ustawienia_, nazwa_, stanKopiiRejestru(kopia), thread());
+    polaczono_ = w.polaczono;
+    if (!w.blad.isEmpty()) {
+        blad = w.blad;
         return false;
     }
-    opis_ = opisPolaczenia(db_);
-    sluchaj();
-    wyslijCzekajace(true);
+    std::optional<RejestrZKopii> zKopii;
+    if (!w.czujniki) zKopii = wczytajRejestrZKopii(kopia);
+    przejmij(std::move(w), std::move(zKopii));
     return true;
+}
+
+void MagazynSerwera::przejmij(WynikStartu&& start, std::optional<RejestrZKopii> kopia) {
+    db_ = start.db;
+    start.db = QSqlDatabase();
+    polaczono_ = true;
+    opis_ = start.opis;
+    sluchaj();
+    // What changed between the start's reading and the listening shows in
+    // the state; whatever changes later is heard.
+    QString stan, blad;
+    const bool bezZmian = !start.stan.isEmpty() && czytajStanRejestru(db_, stan, blad) && stan == start.stan;
+    if (bezZmian && start.czujniki) {
+        wstepny_ = std::move(start.czujniki);
+        zapiszKopie(start.rejestr);
+    } else if (bezZmian && kopia && kopia->stan == stan) {
+        wstepny_ = std::move(kopia->czujniki);
+        stanKopii_ = stan;
+    }
+    wyslijCzekajace(true);
+}
+
+void MagazynSerwera::zapiszKopie(const TekstRejestru& rejestr) {
+    if (rejestr.stan == stanKopii_) return;
+    // A copy not written only costs the next start a reading of the register.
+    if (zapiszKopieRejestru(sciezkaKopiiRejestru(), rejestr)) stanKopii_ = rejestr.stan;
 }
 
 void MagazynSerwera::wyslijCzekajace(bool powiedz) {
@@ -110,7 +188,9 @@ void MagazynSerwera::sluchaj() {
     connect(sterownik, &QSqlDriver::notification, this,
             [this](const QString&, QSqlDriver::NotificationSource zrodlo, const QVariant&) {
                 // This bench's own changes are on show already.
-                if (zrodlo == QSqlDriver::OtherSource) zmiany_.start();
+                if (zrodlo != QSqlDriver::OtherSource) return;
+                wstepny_.reset();
+                zmiany_.start();
             });
 }
 
@@ -161,15 +241,22 @@ void MagazynSerwera::zglos(const QString& blad) {
 }
 
 rejestr::WynikOdczytu MagazynSerwera::wczytajRejestr(std::vector<magazyn::Czujnik>& czujniki) {
+    if (wstepny_) {
+        czujniki = std::move(*wstepny_);
+        wstepny_.reset();
+        return rejestr::WynikOdczytu::Wczytano;
+    }
     if (!gotowe()) return rejestr::WynikOdczytu::BladOdczytu;
+    TekstRejestru tekst;
     std::vector<czujnikRecord> rekordy;
     std::vector<qint64> id;
     std::vector<int> wersje;
     QString blad;
-    if (!wczytajCzujniki(db_, rekordy, id, blad, &wersje)) {
+    if (!czytajTekstRejestru(db_, tekst, blad) || !rozlozTekstRejestru(tekst, rekordy, id, wersje, blad)) {
         zglos(blad);
         return rejestr::WynikOdczytu::BladOdczytu;
     }
+    zapiszKopie(tekst);
     czujniki.clear();
     czujniki.reserve(rekordy.size());
     for (size_t i = 0; i < rekordy.size(); ++i) czujniki.push_back({std::move(rekordy[i]), {id[i], wersje[i]}});
@@ -359,39 +446,87 @@ const char kKoniec[] = " Program kończy pracę, nie zmieniając żadnych danych
 
 }  // namespace
 
-std::unique_ptr<magazyn::Magazyn> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& plik) {
+namespace {
+
+class OtwieranieSerwera : public magazyn::Otwieranie {
+public:
+    explicit OtwieranieSerwera(UstawieniaPolaczenia u)
+        : u_(std::move(u)), kopia_(sciezkaKopiiRejestru()), magazyn_(std::make_unique<MagazynSerwera>(u_)) {
+        // The server's register is read on that thread only when the
+        // bench's copy is not of its state.
+        watek_.reset(
+            QThread::create([this, nazwa = magazyn_->nazwa(), stanKopii = stanKopiiRejestru(kopia_),
+                             dla = QThread::currentThread()] { wynik_ = zacznijStart(u_, nazwa, stanKopii, dla); }));
+        watek_->start();
+    }
+    ~OtwieranieSerwera() override {
+        zaczekaj();
+        // Never taken: closed here, before the store lets go of its name.
+        if (wynik_.db.isValid()) wynik_.db.close();
+        wynik_.db = QSqlDatabase();
+    }
+
+    std::unique_ptr<magazyn::Magazyn> dokoncz() override {
+        // The bench's copy of the register is read here meanwhile, as a
+        // bench on a data folder reads its register.
+        std::optional<RejestrZKopii> kopia = wczytajRejestrZKopii(kopia_);
+        zaczekaj();
+        QString powodLogowania;
+        for (;;) {
+            if (wynik_.blad.isEmpty()) {
+                magazyn_->przejmij(std::move(wynik_), std::move(kopia));
+                return std::move(magazyn_);
+            }
+            const QString blad = wynik_.blad;
+            if (wynik_.polaczono) {
+                // Connected, but the schema is not one this program may work on.
+                platform::ShowWarning(blad + QString::fromUtf8(kKoniec));
+                return nullptr;
+            }
+            if (potrzebneHaslo(blad)) {
+                OknoLogowania okno(gdzie(u_), u_.uzytkownik, powodLogowania);
+                if (platform::runModal(okno) != platform::mrOk) return nullptr;
+                u_.uzytkownik = okno.Edit1->text().trimmed();
+                u_.haslo = okno.Edit2->text();
+                powodLogowania =
+                    QStringLiteral("Serwer nie przyjął logowania (%1). Sprawdź nazwę użytkownika i hasło.").arg(blad);
+            } else if (!platform::AskYesNo(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1): %2\n\n"
+                                                          "Spróbować ponownie? Nie: program kończy pracę, nie "
+                                                          "zmieniając żadnych danych.")
+                                               .arg(gdzie(u_), blad),
+                                           QStringLiteral("Serwer laboratorium"))) {
+                return nullptr;
+            }
+            // Tried again here: the operator waits for the answer anyway.
+            magazyn_ = std::make_unique<MagazynSerwera>(u_);
+            wynik_ = zacznijStart(u_, magazyn_->nazwa(), kopia ? kopia->stan : QString(), QThread::currentThread());
+        }
+    }
+
+private:
+    void zaczekaj() {
+        if (!watek_) return;
+        watek_->wait();
+        watek_.reset();
+    }
+
+    UstawieniaPolaczenia u_;
+    const QString kopia_;
+    std::unique_ptr<MagazynSerwera> magazyn_;
+    WynikStartu wynik_;
+    std::unique_ptr<QThread> watek_;
+};
+
+}  // namespace
+
+std::unique_ptr<magazyn::Otwieranie> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& plik) {
     UstawieniaPolaczenia u;
     u.host = plik.host;
     u.port = plik.port;
     u.baza = plik.baza;
     u.uzytkownik = plik.uzytkownik;
     u.opcje = plik.opcje;
-    QString powodLogowania;
-    for (;;) {
-        auto magazyn = std::make_unique<MagazynSerwera>(u);
-        QString blad;
-        if (magazyn->polacz(blad)) return magazyn;
-        if (magazyn->polaczono()) {
-            // Connected, but the schema is not one this program may work on.
-            platform::ShowWarning(blad + QString::fromUtf8(kKoniec));
-            return nullptr;
-        }
-        if (potrzebneHaslo(blad)) {
-            OknoLogowania okno(gdzie(u), u.uzytkownik, powodLogowania);
-            if (platform::runModal(okno) != platform::mrOk) return nullptr;
-            u.uzytkownik = okno.Edit1->text().trimmed();
-            u.haslo = okno.Edit2->text();
-            powodLogowania =
-                QStringLiteral("Serwer nie przyjął logowania (%1). Sprawdź nazwę użytkownika i hasło.").arg(blad);
-            continue;
-        }
-        if (!platform::AskYesNo(QStringLiteral("Nie można połączyć się z serwerem laboratorium (%1): %2\n\n"
-                                               "Spróbować ponownie? Nie: program kończy pracę, nie zmieniając "
-                                               "żadnych danych.")
-                                    .arg(gdzie(u), blad),
-                                QStringLiteral("Serwer laboratorium")))
-            return nullptr;
-    }
+    return std::make_unique<OtwieranieSerwera>(std::move(u));
 }
 
 }  // namespace serwer

@@ -7,13 +7,43 @@
 #include "store/Magazyn.h"
 #include "store/PlikSerwera.h"
 #include "store/server/Connection.h"
+#include "store/server/CzujnikiSql.h"
 #include "store/server/KolejkaSprawdzen.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QTimer>
 
+#include <optional>
+
+class QThread;
+
 namespace serwer {
+
+// What a bench's start does with the server before a window needs it, on
+// whatever thread runs it: connects, checks the schema, names the
+// connection, and reads the register's state and, when the bench's copy of
+// the register is not of that state, the register.
+struct WynikStartu {
+    QSqlDatabase db;         // open, its driver given to the thread named at the start, when `blad` is empty
+    bool polaczono = false;  // connected, whatever came after
+    QString blad;
+    QString opis;
+    QString stan;                                           // the register's; empty when it could not be read
+    TekstRejestru rejestr;                                  // as read from the server, when it was
+    std::optional<std::vector<magazyn::Czujnik>> czujniki;  // its gauges
+};
+// `stanKopii` is the state the bench's copy of the register says it is of;
+// the connection goes to `dla` once made.
+WynikStartu zacznijStart(const UstawieniaPolaczenia& ustawienia, const QString& nazwaPolaczenia,
+                         const QString& stanKopii, QThread* dla);
+
+// The bench's copy of the register, whole, taken apart.
+struct RejestrZKopii {
+    QString stan;
+    std::vector<magazyn::Czujnik> czujniki;
+};
+std::optional<RejestrZKopii> wczytajRejestrZKopii(const QString& sciezka);
 
 class MagazynSerwera : public QObject, public magazyn::Magazyn {
     Q_OBJECT
@@ -25,8 +55,12 @@ public:
     // Connects, brings the schema to this program's version and listens to
     // the other benches. False with the reason.
     bool polacz(QString& blad);
+    // The same, with what zacznijStart made (without a reason in `blad`)
+    // and the bench's copy of the register.
+    void przejmij(WynikStartu&& start, std::optional<RejestrZKopii> kopia);
     // The connection was made, whatever came after it.
     bool polaczono() const { return polaczono_; }
+    const QString& nazwa() const { return nazwa_; }
 
     QString opis() const override { return opis_; }
 
@@ -73,6 +107,9 @@ private:
     // Whether the connection is gone; a gone one is closed and tried again later.
     bool utracone();
     void sluchaj();
+    // The bench's copy of the register made anew when the register is
+    // at another state than it.
+    void zapiszKopie(const TekstRejestru& rejestr);
     // The checks this bench kept while the server was away, sent; what the
     // server does not take said when `powiedz`.
     void wyslijCzekajace(bool powiedz);
@@ -84,14 +121,19 @@ private:
     QSqlDatabase db_;
     QString opis_;
     bool polaczono_ = false;
+    // The register as the start took it, for the list's first reading while
+    // no notice of a change has come since; the state of the bench's copy.
+    std::optional<std::vector<magazyn::Czujnik>> wstepny_;
+    QString stanKopii_;
     std::function<void()> naZmiane_;
     QTimer zmiany_;    // gathers a burst of notices into one refresh
     QTimer ponownie_;  // tries the lost connection again
 };
 
-// The lab server a bench's serwer.tvr names, connected and ready, with the
-// log-in dialog when the server wants a password the environment does not
-// give; nullptr after saying why.
-std::unique_ptr<magazyn::Magazyn> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& ustawienia);
+// Starts connecting to the lab server a bench's serwer.tvr names, on a
+// thread of its own; its dokoncz() gives the store connected and ready, with
+// the log-in dialog when the server wants a password the environment does
+// not give, or nullptr after saying why.
+std::unique_ptr<magazyn::Otwieranie> otworzMagazynSerwera(const magazyn::UstawieniaSerwera& ustawienia);
 
 }  // namespace serwer

@@ -184,6 +184,29 @@ const char* const kWersja2[] = {
 };
 #undef TARVENA_POWIADOMIENIA
 
+// Version 3: the register's state, a random value drawn anew by every
+// statement that changes the register, committed with it. A bench keeps the
+// register as it last read it with the state it read it at, and starts from
+// that copy when the state is still the same, without reading the register
+// again. Random rather than counted, so that a database restored from a
+// dump never meets a copy made from a different register at an equal state.
+// Set by the server alone: no role is granted more than reading it.
+const char* const kWersja3[] = {
+    "CREATE TABLE tarvena.stan_rejestru ("
+    " jedyny boolean PRIMARY KEY DEFAULT true CHECK (jedyny),"
+    " stan uuid NOT NULL DEFAULT gen_random_uuid())",
+    "INSERT INTO tarvena.stan_rejestru DEFAULT VALUES",
+    "CREATE FUNCTION tarvena.nowy_stan_rejestru() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN"
+    "  UPDATE tarvena.stan_rejestru SET stan = gen_random_uuid();"
+    "  RETURN NULL;"
+    " END $$",
+    "REVOKE ALL ON FUNCTION tarvena.nowy_stan_rejestru() FROM PUBLIC",
+    "CREATE TRIGGER nowy_stan_rejestru AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON tarvena.czujniki"
+    " FOR EACH STATEMENT EXECUTE FUNCTION tarvena.nowy_stan_rejestru()",
+};
+
 struct Krok {
     int doWersji;
     const char* const* polecenia;
@@ -194,6 +217,7 @@ struct Krok {
 const Krok kKroki[] = {
     {1, kWersja1, std::size(kWersja1)},
     {2, kWersja2, std::size(kWersja2)},
+    {3, kWersja3, std::size(kWersja3)},
 };
 static_assert(std::size(kKroki) == kWersjaSchematu);
 
