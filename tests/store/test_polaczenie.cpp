@@ -5,10 +5,15 @@
 
 #include "SerwerTestowy.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
 #include <map>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace serwer;
 
@@ -149,4 +154,39 @@ TEST_F(Polaczenie, OptionsReachLibpqWithTheirSpacesAndQuotes) {
                 << blad.toStdString();
         proba_.close();
     }
+}
+
+TEST_F(Polaczenie, AServerThatNeverAnswersIsGivenUpAfterTheTimeoutNotWaitedForForever) {
+    // Takes the connection and says nothing, as a server behind a network
+    // that went silent: the kernel completes the handshake, no one answers.
+    const int gniazdo = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(gniazdo, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t dlugosc = sizeof adres;
+    ASSERT_EQ(::bind(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    ASSERT_EQ(::listen(gniazdo, 8), 0);
+    ASSERT_EQ(::getsockname(gniazdo, reinterpret_cast<sockaddr*>(&adres), &dlugosc), 0);
+    struct Przypadek {
+        QStringList opcje;
+        int odMs, doMs;  // how long it waits: the program's 10 s, or the lab's own
+    };
+    for (const Przypadek& p : {Przypadek{{}, 9000, 60000}, Przypadek{{"connect_timeout=2"}, 1500, 9000}}) {
+        SCOPED_TRACE(p.opcje.join(' ').toStdString());
+        UstawieniaPolaczenia u;
+        u.host = QStringLiteral("127.0.0.1");
+        u.port = ntohs(adres.sin_port);
+        u.baza = u.uzytkownik = QStringLiteral("nikt");
+        u.opcje = p.opcje;
+        QElapsedTimer czas;
+        czas.start();
+        QString blad;
+        EXPECT_FALSE(polaczProbe(u, blad));
+        EXPECT_GE(czas.elapsed(), p.odMs);
+        EXPECT_LE(czas.elapsed(), p.doMs);
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie można połączyć się z serwerem bazy danych")))
+            << blad.toStdString();
+    }
+    ::close(gniazdo);
 }

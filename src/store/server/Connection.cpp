@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <utility>
+
 namespace serwer {
 
 namespace {
@@ -22,7 +24,7 @@ QString wartoscLibpq(const QString& wartosc) {
 // The further parameters as Qt's driver hands them to libpq, or the
 // reason they cannot be: Qt's driver turns every ";" into a space.
 bool opcjeLibpq(const UstawieniaPolaczenia& u, QString& opcje, QString& blad) {
-    QStringList czesci;
+    QStringList czesci, nazwane;
     bool nazwaWlasna = false;
     for (const QString& opcja : u.opcje) {
         const qsizetype rowna = opcja.indexOf(QLatin1Char('='));
@@ -39,10 +41,28 @@ bool opcjeLibpq(const UstawieniaPolaczenia& u, QString& opcje, QString& blad) {
         }
         if (klucz == QLatin1String("application_name") || klucz == QLatin1String("fallback_application_name"))
             nazwaWlasna = true;
+        nazwane << klucz;
         czesci << klucz + QLatin1Char('=') + wartoscLibpq(wartosc);
     }
     if (!nazwaWlasna && !u.nazwaProgramu.isEmpty())
         czesci << QStringLiteral("fallback_application_name=") + wartoscLibpq(u.nazwaProgramu);
+    // A network that goes silent (a cable pulled, a switch restarted) would
+    // otherwise keep the bench waiting, its window frozen, for as long as TCP
+    // does: minutes to hours. With these, connecting gives up after 10 s, a
+    // command whose data stay unacknowledged after 20 s, and an idle
+    // connection is found dead within about 25 s. A value the settings (or,
+    // for the connection's timeout, PGCONNECT_TIMEOUT) name wins.
+    static const std::pair<const char*, const char*> kDomyslne[] = {
+        {"connect_timeout", "10"},    {"keepalives", "1"},       {"keepalives_idle", "10"},
+        {"keepalives_interval", "5"}, {"keepalives_count", "3"}, {"tcp_user_timeout", "20000"},
+    };
+    for (const auto& [klucz, wartosc] : kDomyslne) {
+        const QString k = QLatin1String(klucz);
+        if (nazwane.contains(k) ||
+            (k == QLatin1String("connect_timeout") && qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")))
+            continue;
+        czesci << k + QLatin1Char('=') + QLatin1String(wartosc);
+    }
     opcje = czesci.join(QLatin1Char(' '));
     return true;
 }
