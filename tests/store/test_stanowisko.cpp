@@ -315,6 +315,47 @@ TEST_F(Stanowisko, AChangeOfTheRegisterBetweenTheStartsReadingAndItsListeningSho
     }
 }
 
+TEST_F(Stanowisko, AFilesOwnColumnLineStaysUntilTheProgramRewritesTheFileOnTheServerAsInTheFolder) {
+    // The files of an older version, with column lines of their own.
+    const auto inna = [](QByteArray b) {
+        const qsizetype p = b.indexOf("\r\n") + 2;
+        return b.replace(p, b.indexOf("\r\n", p) - p, "Stara linia kolumn;");
+    };
+    const std::pair<const char*, QByteArray> pliki[] = {{"czujniki.tvr", inna(rejestrPoczatkowy())},
+                                                        {"sprawdze.tvr", inna(sprawdzeniaPoczatkowe())},
+                                                        {"danesw.tvr", inna(danePoczatkowe())}};
+    QTemporaryDir zrodlo;
+    for (const auto& [nazwa, bajty] : pliki) {
+        QFile f(QDir(zrodlo.path()).filePath(QLatin1String(nazwa)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bajty) == bajty.size());
+        dane.write(QLatin1String(nazwa), bajty);
+    }
+    nowaBazaZeSchematem();
+    serwer::WynikPrzeniesienia w;
+    QString blad;
+    ASSERT_TRUE(serwer::importujFolder(db_, zrodlo.path(), w, blad)) << blad.toStdString();
+    // B-2 renamed, its certificate data following it: the register and the
+    // certificate data are rewritten, the checks are not.
+    const auto zmienNazwe = [this] {
+        Form1->ListView1->selectRow(1);
+        wGaugeDialog([] { Form2->Edit1->setText("B-2n"); });
+        Form1->Button2->click();
+        ASSERT_EQ(Form1->ListView1->caption(1), QStringLiteral("B-2n"));
+    };
+    pokaz();
+    zmienNazwe();
+    ZniszczOkna();
+    stanowisko();
+    zmienNazwe();
+    QTemporaryDir wynik;
+    ASSERT_TRUE(serwer::eksportujFolder(db_, wynik.path(), w, blad)) << blad.toStdString();
+    for (const auto& [nazwa, bajty] : pliki)
+        EXPECT_EQ(czytaj(QDir(wynik.path()).filePath(QLatin1String(nazwa))), dane.read(QLatin1String(nazwa))) << nazwa;
+    EXPECT_FALSE(dane.read("czujniki.tvr").contains("Stara linia kolumn"));
+    EXPECT_FALSE(dane.read("danesw.tvr").contains("Stara linia kolumn"));
+    EXPECT_TRUE(dane.read("sprawdze.tvr").contains("Stara linia kolumn"));
+}
+
 TEST_F(Stanowisko, ASecondSaveOfAGaugeIsRefusedNamingWhoAndWhenAndTheDialogKeepsWhatWasTyped) {
     stanowisko();
     Form1->ListView1->selectRow(1);

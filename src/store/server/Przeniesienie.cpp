@@ -142,7 +142,7 @@ bool importujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia&
 
     const DaneFolderu& dane = odczyt.dane();
     std::vector<qint64> id;
-    if (!wstawKolumny(db, dane.kolumny, slowa) || !wstawCzujniki(db, dane.czujniki, id, slowa) ||
+    if (!wstawCzujniki(db, dane.czujniki, id, slowa) ||
         (dane.teksty && !wstawTekstySwiadectwa(db, *dane.teksty, slowa)) ||
         (dane.budzet && !wstawBudzet(db, *dane.budzet, slowa)) || !wstawDaneSwiadectw(db, dane.daneSwiadectw, slowa) ||
         (dane.naglowek && !wstawNaglowek(db, *dane.naglowek, slowa)))
@@ -158,6 +158,9 @@ bool importujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia&
         return porzuc(powod + (powod.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
                       QStringLiteral(" Nic nie zmieniono."));
     if (!sprawdzenia.zakoncz(slowa)) return porzuc(bladSerwera(db, slowa, polecenie));
+    // Last: the rows above put the program's own column lines in place of
+    // what a file's rows changing would.
+    if (!wstawKolumny(db, dane.kolumny, slowa)) return porzuc(bladSerwera(db, slowa, polecenie));
 
     if (!zatwierdz(db, polecenie,
                    QStringLiteral("Powtórz import: jeśli dane są już na serwerze, odmówi, a \"tarvena-serwer export\" "

@@ -190,7 +190,9 @@ const char* const kWersja2[] = {
 // that copy when the state is still the same, without reading the register
 // again. Random rather than counted, so that a database restored from a
 // dump never meets a copy made from a different register at an equal state.
-// Set by the server alone: no role is granted more than reading it.
+// Set by the server alone: no role is granted more than reading it. And the
+// column lines an import kept give way to the program's own as the data
+// folder's do (below).
 const char* const kWersja3[] = {
     "CREATE TABLE tarvena.stan_rejestru ("
     " jedyny boolean PRIMARY KEY DEFAULT true CHECK (jedyny),"
@@ -205,6 +207,26 @@ const char* const kWersja3[] = {
     "REVOKE ALL ON FUNCTION tarvena.nowy_stan_rejestru() FROM PUBLIC",
     "CREATE TRIGGER nowy_stan_rejestru AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON tarvena.czujniki"
     " FOR EACH STATEMENT EXECUTE FUNCTION tarvena.nowy_stan_rejestru()",
+
+    // A file the program rewrites whole gets the program's own column line
+    // in the data folder, so the column line an import kept goes once the
+    // server's rows of that file change (the checks' file keeps its own: the
+    // program rewrites it line by line). Imports write the column lines last.
+    "CREATE FUNCTION tarvena.kolumny_programu() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN"
+    "  DELETE FROM tarvena.kolumny WHERE plik = TG_ARGV[0];"
+    "  RETURN NULL;"
+    " END $$",
+    "REVOKE ALL ON FUNCTION tarvena.kolumny_programu() FROM PUBLIC",
+    "CREATE TRIGGER kolumny_programu AFTER INSERT OR UPDATE OR DELETE ON tarvena.czujniki"
+    " FOR EACH ROW EXECUTE FUNCTION tarvena.kolumny_programu('czujniki.tvr')",
+    "CREATE TRIGGER kolumny_programu AFTER INSERT OR UPDATE OR DELETE ON tarvena.teksty_swiadectwa"
+    " FOR EACH ROW EXECUTE FUNCTION tarvena.kolumny_programu('swiadect.tvr')",
+    "CREATE TRIGGER kolumny_programu AFTER INSERT OR UPDATE OR DELETE ON tarvena.budzet"
+    " FOR EACH ROW EXECUTE FUNCTION tarvena.kolumny_programu('niepewn.tvr')",
+    "CREATE TRIGGER kolumny_programu AFTER INSERT OR UPDATE OR DELETE ON tarvena.dane_swiadectw"
+    " FOR EACH ROW EXECUTE FUNCTION tarvena.kolumny_programu('danesw.tvr')",
 };
 
 struct Krok {
