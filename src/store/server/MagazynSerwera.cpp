@@ -51,11 +51,10 @@ MagazynSerwera::~MagazynSerwera() {
 
 namespace {
 
-std::optional<std::vector<magazyn::Czujnik>> rozloz(const TekstRejestru& tekst) {
+std::optional<std::vector<magazyn::Czujnik>> rozloz(const TekstRejestru& tekst, QString& blad) {
     std::vector<czujnikRecord> rekordy;
     std::vector<qint64> id;
     std::vector<int> wersje;
-    QString blad;
     if (!rozlozTekstRejestru(tekst, rekordy, id, wersje, blad)) return std::nullopt;
     std::vector<magazyn::Czujnik> czujniki;
     czujniki.reserve(rekordy.size());
@@ -81,7 +80,7 @@ WynikStartu zacznijStart(const UstawieniaPolaczenia& ustawienia, const QString& 
     // when the list asks for it.
     QString blad;
     if (czytajStanRejestru(w.db, w.stan, blad) && w.stan != stanKopii && czytajTekstRejestru(w.db, w.rejestr, blad))
-        w.czujniki = rozloz(w.rejestr);
+        w.czujniki = rozloz(w.rejestr, blad);
     // Every query of this thread is done with: the connection is the
     // store's, on its thread, from now on.
     if (QSqlDriver* sterownik = w.db.driver(); sterownik && sterownik->thread() != dla) sterownik->moveToThread(dla);
@@ -89,13 +88,12 @@ WynikStartu zacznijStart(const UstawieniaPolaczenia& ustawienia, const QString& 
 }
 
 std::optional<RejestrZKopii> wczytajRejestrZKopii(const QString& sciezka) {
-    RejestrZKopii r;
-    std::optional<std::vector<magazyn::Czujnik>> czujniki;
     TekstRejestru tekst;
-    if (!wczytajKopieRejestru(sciezka, tekst) || !(czujniki = rozloz(tekst))) return std::nullopt;
-    r.stan = tekst.stan;
-    r.czujniki = std::move(*czujniki);
-    return r;
+    QString blad;
+    if (!wczytajKopieRejestru(sciezka, tekst)) return std::nullopt;
+    std::optional<std::vector<magazyn::Czujnik>> czujniki = rozloz(tekst, blad);
+    if (!czujniki) return std::nullopt;
+    return RejestrZKopii{tekst.stan, std::move(*czujniki)};
 }
 
 bool MagazynSerwera::polacz(QString& blad) {
@@ -248,18 +246,14 @@ rejestr::WynikOdczytu MagazynSerwera::wczytajRejestr(std::vector<magazyn::Czujni
     }
     if (!gotowe()) return rejestr::WynikOdczytu::BladOdczytu;
     TekstRejestru tekst;
-    std::vector<czujnikRecord> rekordy;
-    std::vector<qint64> id;
-    std::vector<int> wersje;
     QString blad;
-    if (!czytajTekstRejestru(db_, tekst, blad) || !rozlozTekstRejestru(tekst, rekordy, id, wersje, blad)) {
+    std::optional<std::vector<magazyn::Czujnik>> wczytane;
+    if (!czytajTekstRejestru(db_, tekst, blad) || !(wczytane = rozloz(tekst, blad))) {
         zglos(blad);
         return rejestr::WynikOdczytu::BladOdczytu;
     }
     zapiszKopie(tekst);
-    czujniki.clear();
-    czujniki.reserve(rekordy.size());
-    for (size_t i = 0; i < rekordy.size(); ++i) czujniki.push_back({std::move(rekordy[i]), {id[i], wersje[i]}});
+    czujniki = std::move(*wczytane);
     return rejestr::WynikOdczytu::Wczytano;
 }
 
