@@ -20,6 +20,7 @@ platform::FormOnFirstUse<TQuickReport7> QuickReport7;
 
 using platform::ReportItem;
 using platform::ReportItemKind;
+using reports::kNazwyWierszy;
 
 namespace {
 
@@ -92,19 +93,6 @@ constexpr double kOdstep = 1.0;
 // The right edge of a text that may reach the frame.
 constexpr double kDoRamki = 190.0 - 1.0;
 
-const char* const kNazwyWierszy[11] = {
-    "Nacisk pomiarowy - wartość maksymalna [N]",
-    "Zakres rozrzutu wartości nacisku [N]",
-    "Histereza nacisku pomiarowego [N]",
-    "Zmiana wskazań pod działaniem siły bocznej",
-    "Zakres rozrzutu wskazań",
-    "Histereza pomiarowa",
-    "Błąd w pełnym zakresie pomiarowym",
-    "Błąd dla 2 obrotów",
-    "Błąd dla 1 obrotu",
-    "Błąd dla 0,5 obrotu",
-    "Błąd dla 0,1 obrotu",
-};
 // Where the results table and its heading lie, in mm from the band's top.
 struct UkladTabeli {
     double naglowek;        // "WYNIKI ..."
@@ -447,156 +435,6 @@ void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchyl
     wykres.series[2].add(float(max) + m, QStringLiteral("1"));
 }
 
-std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki) {
-    std::array<QString, 11> out;
-    for (int k = 0; k < 5; ++k) out[k] = parametry[k];
-    for (int k = 0; k < 6; ++k) out[5 + k] = QString::number(wyniki[k]);
-    return out;
-}
-
-std::array<QString, 11> wymaganiaRaportu(const czujnikRecord& c) {
-    return {c.naciskOd + QStringLiteral(" - ") + c.naciskDo,
-            c.rozrzutNacisku,
-            c.histerezaNacisku,
-            c.zmianaWskazan,
-            c.rozrzutWskazan,
-            c.histereza,
-            c.bladPelnyZakres,
-            c.blad2Obr,
-            c.blad1Obr,
-            c.blad05Obr,
-            c.blad01Obr};
-}
-
-OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry,
-                                const LiczbyBudzetu& budzet) {
-    OcenaSwiadectwa o;
-    o.regula = budzet.regula;
-    o.jednostka = czujnik.jednostka;
-    o.niepewnosc = obliczNiepewnosc(budzet, czujnik, parametry[4]);
-    if (o.niepewnosc && o.niepewnosc->zPowtarzalnoscia) o.rozrzutWskazan = parametry[4];
-    const std::array<QString, 11> wynik = wynikiRaportu(parametry, wyniki);
-    const std::array<QString, 11> wymaganie = wymaganiaRaportu(czujnik);
-    for (int wiersz = 0; wiersz < 11; ++wiersz) {
-        int znak = wiersz - 4;  // rows 6 to 11: requirements 1 to 6
-        for (const WymaganieParametru& w : kWymaganiaParametrow)
-            if (w.parametr == wiersz) znak = w.znak;
-        Spelnienie s = Spelnienie::Nieokreslone;
-        try {
-            if (!wymaganieWlaczone(czujnik.czekboksy, znak)) continue;
-            if (wiersz < 5) {
-                // A parameter carries no budget: judged as the main window judges it.
-                czujnikRecord jedno = czujnik;
-                jedno.czekboksy = QString(11, QLatin1Char('0'));
-                jedno.czekboksy[znak - 1] = QLatin1Char('1');
-                s = spelniaWymagania(jedno, wyniki, parametry) ? Spelnienie::Spelnia : Spelnienie::NieSpelnia;
-            } else {
-                const int r = platform::StrToInt(wymaganie[wiersz]);
-                const int f = wyniki[wiersz - 5];
-                if (budzet.regula == Regula::Prosta)
-                    s = ocenZPasmem(f * 10, r * 10, 0);
-                else if (o.niepewnosc)
-                    s = ocenZPasmem(f * 10, r * 10, o.niepewnosc->rozszerzonaDziesiate);
-            }
-        } catch (const platform::Exception&) {
-            // A flag past a hand-cut czekboksy, or a text that is no number:
-            // the requirement cannot be judged.
-        }
-        o.wiersze[wiersz] = s;
-        const QString opis =
-            q("%1: %2 (wymaganie: %3)").arg(q(kNazwyWierszy[wiersz]), wynik[wiersz], wymaganie[wiersz]);
-        if (s == Spelnienie::NieSpelnia) o.niespelnione << opis;
-        // Named only: the table beside gives the figures, and all six may be undetermined.
-        if (s == Spelnienie::Nieokreslone) o.nieokreslone << q(kNazwyWierszy[wiersz]);
-    }
-    o.werdykt = !o.niespelnione.isEmpty()   ? OcenaSwiadectwa::Werdykt::NieSpelnia
-                : !o.nieokreslone.isEmpty() ? OcenaSwiadectwa::Werdykt::Nieokreslony
-                                            : OcenaSwiadectwa::Werdykt::Spelnia;
-    return o;
-}
-
-QString opisReguly(Regula regula) {
-    return regula == Regula::Prosta ? q("prosta akceptacja, bez pasma ochronnego (ILAC-G8)")
-                                    : q("akceptacja z pasmem ochronnym równym niepewności U (ISO 14253-1)");
-}
-
-namespace {
-
-const QString kBezWartosci = QStringLiteral("........");
-
-QString albo(const QString& wartosc) { return wartosc.trimmed().isEmpty() ? kBezWartosci : wartosc; }
-
-// In the certificate's own figures a decimal comma, as the lab writes them.
-QString liczba2(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
-
-QString jednostkaU(const QString& jednostka) {
-    return jednostka == QLatin1String("cal") ? q("× 0,00001 cala") : q("µm");
-}
-
-}  // namespace
-
-QString wypelnijPola(const QString& tekst, const DaneSwiadectwa& dane, const OcenaSwiadectwa& ocena) {
-    if (!tekst.contains(QLatin1Char('{'))) return tekst;
-    QString wzorzec;
-    if (!dane.wzorzecNr.trimmed().isEmpty() || !dane.wzorzecSwiadectwo.trimmed().isEmpty())
-        wzorzec =
-            q("nr fabr. %1, świadectwo wzorcowania nr %2").arg(albo(dane.wzorzecNr), albo(dane.wzorzecSwiadectwo));
-    const QString u = ocena.niepewnosc ? dziesiate(ocena.niepewnosc->rozszerzonaDziesiate) + QLatin1Char(' ') +
-                                             jednostkaU(ocena.jednostka)
-                                       : QString();
-    const std::pair<const char*, QString> pola[] = {
-        {"{temperatura}", dane.temperatura},
-        {"{wilgotnosc}", dane.wilgotnosc},
-        {"{zglaszajacy}", dane.zglaszajacy},
-        {"{wzorzec}", wzorzec},
-        {"{U}", u},
-        {"{k}", QStringLiteral("2")},
-        {"{regula}", opisReguly(ocena.regula)},
-    };
-    QString out = tekst;
-    for (const auto& [pole, wartosc] : pola) out.replace(QLatin1String(pole), albo(wartosc));
-    return out;
-}
-
-QString opisNiepewnosci(const OcenaSwiadectwa& ocena) {
-    if (!ocena.niepewnosc)
-        return q("Niepewności nie można obliczyć: jednostka, działka lub zakres czujnika są nieprawidłowe.");
-    const SkladoweNiepewnosci& s = *ocena.niepewnosc;
-    QString out =
-        q("Niepewności standardowe [%1]: wzorzec %2; odczyt %3; temperatura %4")
-            .arg(jednostkaBledow(ocena.jednostka), liczba2(s.wzorzec), liczba2(s.odczyt), liczba2(s.temperatura));
-    if (s.zPowtarzalnoscia) out += q("; powtarzalność %1").arg(liczba2(s.powtarzalnosc));
-    // A figure is the difference of two deviations: hence √2.
-    out += q("; złożona u = %1; dla błędu U = 2·√2·u = %2 (k = 2).")
-               .arg(liczba2(s.zlozona), dziesiate(s.rozszerzonaDziesiate));
-    return out;
-}
-
-platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
-                                           QStringList* ostrzezenia, QStringList* obciete) {
-    QString nieodczytane;
-    const DaneSwiadectwa dane = daneSprawdzenia(s.klucz, &nieodczytane);
-    if (!nieodczytane.isEmpty() && ostrzezenia) *ostrzezenia << nieodczytane;
-    OcenaSwiadectwa ocena;
-    if (s.zCzujnikiem) {
-        // A saved budget was read whole, so its numbers are there.
-        const std::optional<LiczbyBudzetu> budzet = liczbyBudzetu(dane.budzet);
-        ocena = ocenaSwiadectwa(s.czujnik, s.wyniki, s.parametry, budzet ? *budzet : *liczbyBudzetu({}));
-        if (ostrzezenia && ocena.niepewnosc && ocena.niepewnosc->rozrzutNieczytelny)
-            *ostrzezenia << q("Zakres rozrzutu wskazań \"%1\" nie jest liczbą z przecinkiem dziesiętnym: niepewność "
-                              "obliczono bez składowej powtarzalności, jak dla parametru niemierzonego.")
-                                .arg(s.parametry[4]);
-    }
-    return swiadectwo(raport, Form8->ZapisaneTeksty(), ocena, dane, obciete);
-}
-
-QString tekstNiezgodnosci(const QString& tekst, const QStringList& niespelnione) {
-    const QString lista = niespelnione.join(QStringLiteral("; "));
-    const QString miejsce = q(kMiejsceNiespelnionych);
-    if (tekst.contains(miejsce)) return QString(tekst).replace(miejsce, lista);
-    return tekst.isEmpty() ? lista : tekst + QLatin1Char('\n') + lista;
-}
-
 namespace {
 
 // The gauge's identification in the object's section of the certificate:
@@ -628,21 +466,19 @@ constexpr double kNiepewnoscNaSwiadectwie = 113.5;
 // The certificate's table has a column for U before the remarks.
 constexpr double kLiniaNiepewnosci = 142.0;
 
-void tabelaZNiepewnoscia(platform::ReportBand& b, const OcenaSwiadectwa& ocena) {
+void tabelaZNiepewnoscia(platform::ReportBand& b, const Swiadectwo& s) {
     const UkladTabeli& u = kTabelaSwiadectwa;
     b.items.push_back(vLine(q("TabelaNiepewnosc"), kLiniaNiepewnosci, u.gora + 0.3, u.dol, Qt::DotLine));
     b.items.push_back(label(q("TabelaNiepewnoscNaglowek"), 125.2, u.podpisy, "U (k=2)"));
     b.item(q("TabelaUwaga")).box.moveLeft(159.6);
-    const QString u2 = ocena.niepewnosc ? dziesiate(ocena.niepewnosc->rozszerzonaDziesiate) : kBezWartosci;
     for (int k = 0; k < 11; ++k) {
         const double dol = (k < 10 ? u.kropkowane[k] : u.dol) - kGrubosc / 2;
         ReportItem niepewnosc = label(q("Niepewnosc%1").arg(k + 1), 125.2, u.wiersze[k], "");
-        // The parameters of force and indication carry no budget.
-        niepewnosc.text = k < 5 ? q("—") : u2;
+        niepewnosc.text = s.wiersze[k].niepewnosc;
         miejsce(niepewnosc, kLiniaNiepewnosci - kGrubosc / 2 - kOdstep / 2, dol, q("U: ") + q(kNazwyWierszy[k]));
         b.items.push_back(niepewnosc);
         ReportItem uwagi = label(q("Uwagi%1").arg(k + 1), kLiniaNiepewnosci + 2.0, u.wiersze[k], "");
-        uwagi.text = opisSpelnienia(ocena.wiersze[k]);
+        uwagi.text = opisSpelnienia(s.wiersze[k].spelnienie);
         miejsce(uwagi, kDoRamki - 1.0, dol, q("Uwagi: ") + q(kNazwyWierszy[k]));
         b.items.push_back(uwagi);
     }
@@ -722,8 +558,7 @@ void raportKontroli(platform::ReportBand& band) {
     for (int k = 50; k <= 63; ++k) band.item(q("QRLabel%1").arg(k)).enabled = true;
 }
 
-platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
-                                const OcenaSwiadectwa& ocena, const DaneSwiadectwa& dane, QStringList* obciete) {
+platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Swiadectwo& tresc, QStringList* obciete) {
     platform::ReportBand b = raport;
     b.item(q("QRChart1")).enabled = false;
     b.item(q("QRLabel1")).text = q("ŚWIADECTWO WZORCOWANIA");
@@ -748,9 +583,9 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
     }
 
     ulozTabele(b, kTabelaSwiadectwa);
-    tabelaZNiepewnoscia(b, ocena);
+    tabelaZNiepewnoscia(b, tresc);
     // The table and the component line name the same scatter.
-    if (!ocena.rozrzutWskazan.isEmpty()) b.item(q("QRLabel32")).text = ocena.rozrzutWskazan;
+    if (!tresc.rozrzutWskazan.isEmpty()) b.item(q("QRLabel32")).text = tresc.rozrzutWskazan;
     // Under the table the checker, then the room for the stamp and the
     // signature above their captions, the footer at the frame.
     const double wykonal = kTabelaSwiadectwa.dol + 3.4;
@@ -775,13 +610,10 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
         kTabelaSwiadectwa.jednostka - 0.4};
     for (int k = 0; k < kTekstyWymagane; ++k) {
         platform::ReportItem& blok = b.item(q(kPolaSwiadectwa[k].blok));
-        blok.text = wypelnijPola(teksty[k], dane, ocena);
+        blok.text = k < kZgodnosc ? tresc.opisy[k] : tresc.zgodnosc;
         blok.clipHeight = dol[k] - blok.box.top();
         blok.cutName = q(kPolaSwiadectwa[k].podpis);
     }
-    platform::ReportItem& niepewnosc = b.item(q(kPolaSwiadectwa[5].blok));
-    niepewnosc.text = niepewnosc.text.isEmpty() ? opisNiepewnosci(ocena)
-                                                : niepewnosc.text + QLatin1Char('\n') + opisNiepewnosci(ocena);
     // The blocks the certificate adds to are set a little smaller rather
     // than lose a line: the traceability names the reference, the
     // uncertainty its components, the conformity its rule.
@@ -790,33 +622,27 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Teksty
         blok.maxHeight = blok.clipHeight;
         blok.minPoints = kNajmniejszy;
     }
-    // The statement follows the verdict of the check under the decision
-    // rule, which it names first unless the lab's text names it.
     platform::ReportItem& zgodnosc = b.item(q(kPolaSwiadectwa[kZgodnosc].blok));
-    QString zdanie;
-    switch (ocena.werdykt) {
-        case OcenaSwiadectwa::Werdykt::Spelnia:
-            zdanie = teksty[kZgodnosc];
-            break;
-        case OcenaSwiadectwa::Werdykt::NieSpelnia:
-            zdanie = tekstNiezgodnosci(teksty[kNiezgodnosc], ocena.niespelnione);
-            zgodnosc.cutName = q(kPolaSwiadectwa[kNiezgodnosc].podpis);
-            break;
-        case OcenaSwiadectwa::Werdykt::Nieokreslony:
-            zdanie = q("Nie można stwierdzić zgodności z wymaganiami w zakresie: %1.")
-                         .arg(ocena.nieokreslone.join(QStringLiteral(", ")));
-            break;
-        case OcenaSwiadectwa::Werdykt::Brak:
-            zgodnosc.enabled = false;
-            b.item(q("QRMemo9")).enabled = false;
-            break;
+    zgodnosc.cutName = tresc.nazwaZgodnosci;
+    if (tresc.ocena.werdykt == OcenaSwiadectwa::Werdykt::Brak) {
+        zgodnosc.enabled = false;
+        b.item(q("QRMemo9")).enabled = false;
     }
-    if (ocena.werdykt != OcenaSwiadectwa::Werdykt::Brak && !zdanie.contains(QLatin1String("{regula}")))
-        zdanie = q("Reguła decyzyjna: %1.\n").arg(opisReguly(ocena.regula)) + zdanie;
-    zgodnosc.text = wypelnijPola(zdanie, dane, ocena);
     miejsceNaZgodnosc(b, dol[kZgodnosc]);
     if (obciete) *obciete = platform::cutItems(b, QDate::currentDate());
     return b;
+}
+
+platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
+                                           QStringList* ostrzezenia, QStringList* obciete) {
+    QString nieodczytane;
+    const DaneSwiadectwa dane = daneSprawdzenia(s.klucz, &nieodczytane);
+    const Swiadectwo tresc = zbudujSwiadectwo(s, dane, Form8->ZapisaneTeksty());
+    if (ostrzezenia) {
+        if (!nieodczytane.isEmpty()) *ostrzezenia << nieodczytane;
+        *ostrzezenia << tresc.ostrzezenia;
+    }
+    return swiadectwo(raport, tresc, obciete);
 }
 
 }  // namespace reports

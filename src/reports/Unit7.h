@@ -6,51 +6,9 @@
 #include "check/CheckTypes.h"
 #include "platform/Forms.h"
 #include "platform/Report.h"
-#include "register/BazaCzujnikow.h"
-#include "reports/DaneSwiadectwa.h"
-#include "reports/Niepewnosc.h"
-#include "reports/TrescSwiadectwa.h"
+#include "reports/Swiadectwo.h"
 
 #include <QObject>
-
-namespace reports {
-
-// The verdict of the check on show, as the certificate states it under its
-// decision rule.
-struct OcenaSwiadectwa {
-    // Brak: no gauge, and the certificate states nothing. Nieokreslony: none
-    // is known not to be met, but one cannot be told (within the guard band,
-    // or a text of a requirement in force that cannot be read).
-    enum class Werdykt { Brak, Spelnia, NieSpelnia, Nieokreslony };
-    Werdykt werdykt = Werdykt::Brak;
-    // Each requirement not met: its row's name, the result and the
-    // requirement; each undetermined: its row's name.
-    QStringList niespelnione;
-    QStringList nieokreslone;
-    // The "Uwagi" of each row of the results table; NieDotyczy where no
-    // requirement is in force.
-    std::array<Spelnienie, 11> wiersze{};
-    Regula regula = Regula::Prosta;
-    // Of the gauge's figures; nullopt when it cannot be worked out.
-    std::optional<SkladoweNiepewnosci> niepewnosc;
-    // The scatter of indications as typed when the budget takes it as the
-    // repeatability: the results table prints it whether or not its
-    // requirement is in force. Empty when the budget leaves it out.
-    QString rozrzutWskazan;
-    QString jednostka;  // the gauge's unit, "mm" or "cal"
-};
-
-// The check a report was made for: the certificate works out its verdict
-// anew each time it is built, with the data and budget saved for it then.
-struct SprawdzenieNaSwiadectwie {
-    bool zCzujnikiem = false;  // a gauge was selected
-    czujnikRecord czujnik;
-    TWyniki wyniki{};
-    TParametry parametry;
-    KluczSwiadectwa klucz;
-};
-
-}  // namespace reports
 
 class TQuickReport7 : public QObject {
     Q_OBJECT
@@ -90,29 +48,6 @@ namespace reports {
 // point to label, so an empty series needs no gauge.
 void wypelnijWykresRaportu(platform::ChartModel& wykres, const TOdchylki& odchylki, const QString& krok);
 
-// The results column of the eleven rows: parameters, then the whole-number results.
-std::array<QString, 11> wynikiRaportu(const TParametry& parametry, const TWyniki& wyniki);
-// The requirements column of the eleven rows, from the gauge.
-std::array<QString, 11> wymaganiaRaportu(const czujnikRecord& czujnik);
-
-// Each requirement in force judged alone: the parameters (rows 1 to 5) as
-// the verdict of the main window judges them, the six figures under the
-// budget's decision rule with their expanded uncertainty; the rows named in
-// the order of the table. Never Brak.
-OcenaSwiadectwa ocenaSwiadectwa(const czujnikRecord& czujnik, const TWyniki& wyniki, const TParametry& parametry,
-                                const LiczbyBudzetu& budzet);
-// The decision rule as the certificate names it.
-QString opisReguly(Regula regula);
-// The certificate's fields ({temperatura}, {wilgotnosc}, {zglaszajacy},
-// {wzorzec}, {U}, {k}, {regula}) in a lab's text filled from the check's
-// data and verdict; a field without a value prints as "........".
-QString wypelnijPola(const QString& tekst, const DaneSwiadectwa& dane, const OcenaSwiadectwa& ocena);
-// The components of the uncertainty and the result, as the certificate lists them.
-QString opisNiepewnosci(const OcenaSwiadectwa& ocena);
-// The lab's text of non-compliance with the requirements not met put in
-// place of kMiejsceNiespelnionych, or on a line of their own after it.
-QString tekstNiezgodnosci(const QString& tekst, const QStringList& niespelnione);
-
 // The variants of the report as the preview offers them.
 inline constexpr int kRaportKontroli = 0;
 inline constexpr int kSwiadectwo = 1;
@@ -128,18 +63,15 @@ void raportKontroli(platform::ReportBand& band);
 
 // The certificate made of a band filled for the control report: the design's
 // titles and signatures with room for the stamp and the signature, the texts
-// beside their headings with their fields filled from `dane` (each cut at
-// the next heading), the uncertainty's components, the results table with
-// its U and each requirement's verdict, the decision rule and the statement
-// of conformity that follows `ocena`, no chart. `obciete` gets the names of
-// the items cut.
-platform::ReportBand swiadectwo(const platform::ReportBand& raport, const TekstySwiadectwa& teksty,
-                                const OcenaSwiadectwa& ocena, const DaneSwiadectwa& dane,
+// of `tresc` beside their headings (each cut at the next heading), the
+// results table with each row's U and verdict, the statement of
+// conformity, no chart. `obciete` gets the names of the items cut.
+platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Swiadectwo& tresc,
                                 QStringList* obciete = nullptr);
 
 // The certificate of the check as it is printed now: with the data saved
 // for it and their budget (or the budget in force when none are saved) and
-// the lab's saved texts. `ostrzezenia` gets why the data could not be read.
+// the lab's saved texts. `ostrzezenia` gets what the preview must tell.
 platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
                                            QStringList* ostrzezenia = nullptr, QStringList* obciete = nullptr);
 

@@ -212,6 +212,31 @@ TEST(CertificateVerdictRows, UndeterminedRowsAreNamedWhenNoneFails) {
     EXPECT_EQ(o.nieokreslone, QStringList{q("Histereza pomiarowa")});
 }
 
+TEST(CertificateContent, EveryRequirementNotMetIsStatedWholeWithTheRuleAndEachRowsU) {
+    reports::SprawdzenieNaSwiadectwie s;
+    s.zCzujnikiem = true;
+    s.czujnik = wymagajacy();
+    s.wyniki = {30, 30, 30, 30, 30, 30};
+    s.parametry = {q("2,0"), q("0,9"), q("0,8"), q("9"), q("7")};
+    reports::TekstySwiadectwa teksty = reports::przykladoweTekstySwiadectwa();
+    teksty[reports::kNiezgodnosc] = q("Przyrząd nie spełnia wymagań w zakresie: [niespełnione].");
+    const reports::Swiadectwo sw = reports::zbudujSwiadectwo(s, {}, teksty);
+    EXPECT_EQ(sw.ocena.werdykt, reports::OcenaSwiadectwa::Werdykt::NieSpelnia);
+    EXPECT_TRUE(sw.zgodnosc.startsWith(q("Reguła decyzyjna: ") + reports::opisReguly(Regula::ZPasmem)))
+        << sw.zgodnosc.toStdString();
+    for (int k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(sw.zgodnosc.contains(q(reports::kNazwyWierszy[k]))) << sw.zgodnosc.toStdString();
+        EXPECT_EQ(sw.wiersze[k].spelnienie, Spelnienie::NieSpelnia);
+        // The scatter of indications 7 is the repeatability, 7/(2·√3): U = 2·√2·2,16 = 6,2.
+        EXPECT_EQ(sw.wiersze[k].niepewnosc, k < 5 ? q("—") : q("6,2"));
+    }
+    EXPECT_EQ(sw.nazwaZgodnosci, q("Niezgodność z wymaganiami"));
+    EXPECT_TRUE(sw.opisy[5].contains(q("powtarzalność"))) << sw.opisy[5].toStdString();
+    EXPECT_EQ(sw.rozrzutWskazan, q("7"));
+    EXPECT_TRUE(sw.ostrzezenia.isEmpty());
+}
+
 TEST(CertificateFields, EachFieldFilledAndAnEmptyOnePrintsDots) {
     reports::DaneSwiadectwa d;
     d.temperatura = q("20,1");

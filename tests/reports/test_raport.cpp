@@ -1003,7 +1003,8 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
         platform::ReportBand raport = QuickReport7->Band;
         raport.item(q(p.wartosc)).text = q(p.tekst);
         QStringList obciete;
-        const platform::ReportBand s = reports::swiadectwo(raport, tekstyProby(), spelnia(), {}, &obciete);
+        const platform::ReportBand s =
+            reports::swiadectwo(raport, reports::trescSwiadectwa(spelnia(), {}, tekstyProby()), &obciete);
         EXPECT_EQ(obciete, QStringList{q(p.nazwa)});
         for (const platform::PlacedReportItem& placed : platform::layoutReport(s, QDate(2026, 12, 12))) {
             if (s.items[placed.item].name != q(p.wartosc)) continue;
@@ -1018,7 +1019,7 @@ TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
     }
     // Only the values that do not fit: short ones are whole.
     QStringList obciete;
-    reports::swiadectwo(QuickReport7->Band, tekstyProby(), spelnia(), {}, &obciete);
+    reports::swiadectwo(QuickReport7->Band, reports::trescSwiadectwa(spelnia(), {}, tekstyProby()), &obciete);
     EXPECT_TRUE(obciete.isEmpty());
 }
 
@@ -1259,7 +1260,7 @@ TEST_F(Report, CertificateLeavesRoomForTheStampAndTheSignature) {
         platform::ReportBand raport = QuickReport7->Band;
         if (teksty == dlugie)
             for (const char* pole : kPolaZmienne) raport.item(q(pole)).text = najdluzszy(255);
-        const platform::ReportBand b = reports::swiadectwo(raport, teksty, spelnia(), {});
+        const platform::ReportBand b = reports::swiadectwo(raport, reports::trescSwiadectwa(spelnia(), {}, teksty));
         const std::vector<platform::PlacedReportItem> p = platform::layoutReport(b, QDate::currentDate());
         double podpisy = 1e9, nad = 0, dol = 0;
         for (const platform::PlacedReportItem& x : p) {
