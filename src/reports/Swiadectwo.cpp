@@ -211,6 +211,27 @@ Swiadectwo zbudujSwiadectwo(const SprawdzenieNaSwiadectwie& s, const DaneSwiadec
                                .arg(s.parametry[4]);
     }
     Swiadectwo wynik = trescSwiadectwa(ocena, dane, teksty);
+    if (s.zCzujnikiem && ocena.niepewnosc) {
+        // A requirement under four times the figure's U leaves the
+        // conformity to chance: the lab is told which rows, before it issues.
+        const std::array<QString, 11> wymaganie = wymaganiaRaportu(s.czujnik);
+        QStringList za;
+        for (int wiersz = 5; wiersz < 11; ++wiersz) {
+            if (ocena.wiersze[wiersz] == Spelnienie::NieDotyczy) continue;
+            try {
+                const int r = platform::StrToInt(wymaganie[wiersz]);
+                const int u = ocena.niepewnosc->rozszerzonaDziesiate;
+                if (r * 10 < 4 * u)
+                    za << q("%1 (wymaganie %2, U = %3)").arg(q(kNazwyWierszy[wiersz]), wymaganie[wiersz], dziesiate(u));
+            } catch (const platform::Exception&) {
+                // A requirement that is no number is judged undetermined already.
+            }
+        }
+        if (!za.isEmpty())
+            ostrzezenia << q("Niepewność pomiaru jest zbyt duża w stosunku do wymagań (wymaganie mniejsze niż 4·U): "
+                             "%1.")
+                               .arg(za.join(QStringLiteral("; ")));
+    }
     wynik.ostrzezenia = ostrzezenia;
     return wynik;
 }

@@ -234,7 +234,37 @@ TEST(CertificateContent, EveryRequirementNotMetIsStatedWholeWithTheRuleAndEachRo
     EXPECT_EQ(sw.nazwaZgodnosci, q("Niezgodność z wymaganiami"));
     EXPECT_TRUE(sw.opisy[5].contains(q("powtarzalność"))) << sw.opisy[5].toStdString();
     EXPECT_EQ(sw.rozrzutWskazan, q("7"));
-    EXPECT_TRUE(sw.ostrzezenia.isEmpty());
+    // Requirements of 10 under 4·6,2.
+    ASSERT_EQ(sw.ostrzezenia.size(), 1);
+    EXPECT_TRUE(sw.ostrzezenia[0].contains(q("Błąd dla 0,1 obrotu (wymaganie 10, U = 6,2)")))
+        << sw.ostrzezenia[0].toStdString();
+}
+
+TEST(CertificateContent, TheLabIsToldWhichRequirementsAreUnderFourTimesU) {
+    reports::SprawdzenieNaSwiadectwie s;
+    s.zCzujnikiem = true;
+    s.czujnik = wymagajacy();  // U = 2,2 without the scatter: 4·U = 8,8
+    s.parametry = {q("-"), q("-"), q("-"), q("-"), q("-")};
+    const struct {
+        const char* histereza;
+        const char* czekboksy;
+        bool ostrzezenie;
+    } przypadki[] = {
+        {"8", "11111111111", true},   // 8 < 8,8
+        {"9", "11111111111", false},  // 9 ≥ 8,8
+        {"8", "01111111111", false},  // not in force
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.histereza);
+        s.czujnik.histereza = q(p.histereza);
+        s.czujnik.czekboksy = q(p.czekboksy);
+        const reports::Swiadectwo sw = reports::zbudujSwiadectwo(s, {}, reports::przykladoweTekstySwiadectwa());
+        const QString ostrzezenie = sw.ostrzezenia.join(QLatin1Char('\n'));
+        EXPECT_EQ(ostrzezenie.contains(q("Histereza pomiarowa (wymaganie 8, U = 2,2)")), p.ostrzezenie)
+            << ostrzezenie.toStdString();
+        // The other figures' requirement 10 is over 8,8.
+        EXPECT_FALSE(ostrzezenie.contains(q("Błąd w pełnym zakresie")));
+    }
 }
 
 TEST(CertificateFields, EachFieldFilledAndAnEmptyOnePrintsDots) {

@@ -1348,7 +1348,8 @@ TEST_F(Report, CertificateStatesTheVerdictOfTheCheck) {
         Form1->Button5->click();
         ASSERT_EQ(okna.previews.size(), 1u) << okna.texts().join('|').toStdString();
         const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
-        EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+        // Nothing cut; the lab may be told its uncertainty is large for the requirements.
+        EXPECT_FALSE(s.warning.contains(q("nie mieści się"))) << s.warning.toStdString();
         QString strona;
         for (const Fragment& f : pdf(s)) strona += f.text + QLatin1Char('\n');
         ASSERT_TRUE(p.zdanie);
@@ -1556,7 +1557,8 @@ TEST_F(Report, CertificateNamesEveryRequirementNotMet) {
     drukuj();
     ASSERT_EQ(okna.previews.size(), 1u);
     const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
-    EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+    // Nothing cut; the lab may be told its uncertainty is large for the requirements.
+    EXPECT_FALSE(s.warning.contains(q("nie mieści się"))) << s.warning.toStdString();
     EXPECT_TRUE(s.refusal.isEmpty()) << s.refusal.toStdString();
     const QString plik = katalog.filePath(QStringLiteral("niespelnione.pdf"));
     ASSERT_TRUE(platform::writePdf(s, plik));
