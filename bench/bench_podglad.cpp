@@ -310,8 +310,9 @@ int main(int argc, char** argv) {
         reports::wypelnijWykresRaportu(raport.QRChart1(), chropowata(s.punkty), QString::fromLatin1(s.krok));
         const platform::PrintDocument dokumenty[2] = {raport.Document(QString()),
                                                       raport.Document(QString()).variant(reports::kSwiadectwo)};
+        // The certificate's first page, the one a preview opens on.
         const platform::ReportBand paski[2] = {raport.Band,
-                                               reports::swiadectwoSprawdzenia(raport.Band, raport.Sprawdzenie)};
+                                               reports::swiadectwoSprawdzenia(raport.Band, raport.Sprawdzenie).front()};
         for (int w = 0; w < 2; ++w) {
             const platform::PrintDocument& d = dokumenty[w];
             Pary otwarcie, powiekszenie, ostre, qtOtwarcie, qtPowiekszenie;

@@ -376,8 +376,11 @@ platform::PrintDocument TQuickReport7::Document(const QString& pdfFileName) cons
         // Built anew each time: the data, the budget or the texts may have
         // been edited from the preview meanwhile.
         QStringList ostrzezenia, obciete;
-        platform::PrintDocument s = strona(reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete),
-                                           reports::kSwiadectwo, pdfFileName);
+        const std::vector<platform::ReportBand> strony =
+            reports::swiadectwoSprawdzenia(band, sprawdzenie, &ostrzezenia, &obciete);
+        platform::PrintDocument s = strona(strony.front(), reports::kSwiadectwo, pdfFileName);
+        s.pageCount = int(strony.size());
+        s.paintPage = [strony](QPainter& painter, int page) { platform::paintReport(painter, strony[size_t(page)]); };
         if (!obciete.isEmpty()) {
             ostrzezenia << q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: %1.")
                                .arg(obciete.join(QStringLiteral(", ")));
@@ -633,8 +636,134 @@ platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Swiade
     return b;
 }
 
-platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
-                                           QStringList* ostrzezenia, QStringList* obciete) {
+namespace {
+
+// The room for the text of a page after the first, between the header's
+// rule and the footer's.
+constexpr double kGoraDalszych = 29.0;
+constexpr double kDolDalszych = kLiniaStopki - 2.0;
+constexpr double kOdstepBlokow = 3.0;
+
+// A page after the first: the frame, the header, the title, the issue date
+// and the number as on the first, the footer; its text is added below.
+platform::ReportBand dalszaStrona(const platform::ReportBand& pierwsza) {
+    platform::ReportBand b{pierwsza.size, {}};
+    for (const char* nazwa : {"QRShape1", "QRLabel3", "QRLabel1", "QRLabel2", "QRSysData1", "QRLabel5", "QRLabel6",
+                              "QRLabel7", "QRShape2", "QRShape4", "QRLabel24"})
+        if (const platform::ReportItem* i = pierwsza.find(q(nazwa))) b.items.push_back(*i);
+    return b;
+}
+
+// The text blocks of the pages after the first, each a heading and its text
+// beside it, flowing from page to page; nothing cut.
+class DalszeStrony {
+public:
+    explicit DalszeStrony(const platform::ReportBand& pierwsza) : pierwsza_(pierwsza) {}
+
+    // The page (from 1, the first page being the certificate's own) the block starts on.
+    int blok(const QString& naglowek, const QString& tekst) {
+        int pierwszaStrona = 0;
+        // A text runs on paragraph by paragraph, the heading with its first.
+        const QStringList akapity = tekst.split(QLatin1Char('\n'));
+        for (int k = 0; k < akapity.size(); ++k) {
+            ReportItem n = memo(q("Dalej%1Naglowek").arg(++licznik_), 4.2, 0, "", true);
+            n.text = k == 0 ? naglowek : QString();
+            ReportItem t = memo(q("Dalej%1").arg(licznik_), 38.1, 0, "");
+            t.text = akapity[k].isEmpty() ? QStringLiteral(" ") : akapity[k];
+            // Wraps within the frame, never cut short of a page.
+            t.maxWidth = kDoRamki - 38.1;
+            t.clipHeight = kDolDalszych - kGoraDalszych;
+            n.maxWidth = 38.1 - 4.2 - kOdstep;
+            n.clipHeight = t.clipHeight;
+            dodaj({n, t}, k == 0 ? kOdstepBlokow : 0.0);
+            if (k == 0) pierwszaStrona = int(strony_.size()) + 1;
+        }
+        return pierwszaStrona;
+    }
+
+    // A page of its own for the chart of the deviations.
+    void wykres(const platform::ReportItem& wykres) {
+        nowa();
+        ReportItem naglowek = label(q("WykresNaglowek"), 4.2, kGoraDalszych, "ODCHYŁKI WSKAZAŃ", true);
+        ReportItem w = wykres;
+        w.enabled = true;
+        w.box = QRectF(4.2, kGoraDalszych + 6.0, 182.3, 150.0);
+        strony_.back().items.push_back(naglowek);
+        strony_.back().items.push_back(w);
+        y_ = kDolDalszych;
+    }
+
+    std::vector<platform::ReportBand> strony() const { return strony_; }
+
+private:
+    void nowa() {
+        strony_.push_back(dalszaStrona(pierwsza_));
+        y_ = kGoraDalszych;
+    }
+    void dodaj(std::vector<ReportItem> elementy, double odstep) {
+        double wysokosc = 0;
+        const auto zmierz = [&] {
+            platform::ReportBand proba{pierwsza_.size, elementy};
+            wysokosc = 0;
+            for (const platform::PlacedReportItem& p : platform::layoutReport(proba, QDate::currentDate()))
+                wysokosc = std::max(wysokosc, p.rect.bottom());
+        };
+        zmierz();
+        if (strony_.empty() || y_ + odstep + wysokosc > kDolDalszych) {
+            nowa();
+            odstep = 0;
+        }
+        for (ReportItem& e : elementy) {
+            e.box.moveTop(y_ + odstep);
+            strony_.back().items.push_back(e);
+        }
+        y_ += odstep + wysokosc;
+    }
+
+    const platform::ReportBand& pierwsza_;
+    std::vector<platform::ReportBand> strony_;
+    double y_ = kDolDalszych;
+    int licznik_ = 0;
+};
+
+}  // namespace
+
+std::vector<platform::ReportBand> stronySwiadectwa(const platform::ReportBand& raport, const Swiadectwo& tresc) {
+    platform::ReportBand pierwsza = swiadectwo(raport, tresc);
+    // What does not fit in its place on the first page is printed whole on
+    // the next, under its name; its place says where.
+    // The header and the number head every page: one of them too long is
+    // not moved, and the certificate is not issued (see the document).
+    std::vector<int> dalej;
+    for (const platform::PlacedReportItem& p : platform::layoutReport(pierwsza, QDate::currentDate())) {
+        const QString& nazwa = pierwsza.items[size_t(p.item)].name;
+        if (p.cut && nazwa != q("QRLabel3") && nazwa != q("QRLabel6")) dalej.push_back(p.item);
+    }
+    // A section goes on under its heading as the first page prints it.
+    const auto naglowek = [&](const platform::ReportItem& item) {
+        if (item.name == q("QRMemo11")) return pierwsza.item(q("QRMemo1")).text;
+        for (const Sekcja& s : kSekcje)
+            if (item.name == q(s.blok)) return pierwsza.item(q(s.naglowek)).text;
+        return item.cutName.toUpper();
+    };
+    DalszeStrony dalsze(pierwsza);
+    for (int i : dalej) {
+        platform::ReportItem& item = pierwsza.items[size_t(i)];
+        const int na = dalsze.blok(naglowek(item), item.text);
+        item.text = q("(zob. s. %1)").arg(na);
+    }
+    if (const platform::ReportItem* wykres = raport.find(q("QRChart1")); wykres && wykres->chart)
+        dalsze.wykres(*wykres);
+    std::vector<platform::ReportBand> strony{pierwsza};
+    for (const platform::ReportBand& s : dalsze.strony()) strony.push_back(s);
+    for (size_t k = 0; k < strony.size(); ++k)
+        strony[k].item(q("QRLabel7")).text = q("Strona: %1/%2").arg(k + 1).arg(strony.size());
+    return strony;
+}
+
+std::vector<platform::ReportBand> swiadectwoSprawdzenia(const platform::ReportBand& raport,
+                                                        const SprawdzenieNaSwiadectwie& s, QStringList* ostrzezenia,
+                                                        QStringList* obciete) {
     QString nieodczytane;
     const DaneSwiadectwa dane = daneSprawdzenia(s.klucz, &nieodczytane);
     const Swiadectwo tresc = zbudujSwiadectwo(s, dane, Form8->ZapisaneTeksty());
@@ -642,7 +771,14 @@ platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, c
         if (!nieodczytane.isEmpty()) *ostrzezenia << nieodczytane;
         *ostrzezenia << tresc.ostrzezenia;
     }
-    return swiadectwo(raport, tresc, obciete);
+    std::vector<platform::ReportBand> strony = stronySwiadectwa(raport, tresc);
+    if (obciete) {
+        obciete->clear();
+        for (const platform::ReportBand& b : strony) *obciete << platform::cutItems(b, QDate::currentDate());
+        // The header of every page is named once.
+        obciete->removeDuplicates();
+    }
+    return strony;
 }
 
 }  // namespace reports

@@ -69,11 +69,19 @@ void raportKontroli(platform::ReportBand& band);
 platform::ReportBand swiadectwo(const platform::ReportBand& raport, const Swiadectwo& tresc,
                                 QStringList* obciete = nullptr);
 
+// The certificate's pages: the first as swiadectwo() makes it, with every
+// text that does not fit in its place printed whole on the next pages under
+// its name (its place saying so), then the chart of the deviations on a
+// page of its own; "Strona: x/y" on each.
+std::vector<platform::ReportBand> stronySwiadectwa(const platform::ReportBand& raport, const Swiadectwo& tresc);
+
 // The certificate of the check as it is printed now: with the data saved
 // for it and their budget (or the budget in force when none are saved) and
 // the lab's saved texts. `ostrzezenia` gets what the preview must tell.
-platform::ReportBand swiadectwoSprawdzenia(const platform::ReportBand& raport, const SprawdzenieNaSwiadectwie& s,
-                                           QStringList* ostrzezenia = nullptr, QStringList* obciete = nullptr);
+std::vector<platform::ReportBand> swiadectwoSprawdzenia(const platform::ReportBand& raport,
+                                                        const SprawdzenieNaSwiadectwie& s,
+                                                        QStringList* ostrzezenia = nullptr,
+                                                        QStringList* obciete = nullptr);
 
 // The least room left for the stamp and the signature above their captions, in mm.
 inline constexpr double kMiejsceNaPodpis = 30.0;

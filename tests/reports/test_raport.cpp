@@ -84,9 +84,10 @@ struct Fragment {
 // Every run of neighbouring words on one line (closer than a few
 // millimetres), so a label is found whole even where the next item follows
 // it closely, while the table's columns stay apart.
-std::vector<Fragment> czytajPdf(const QString& pdf) {
+std::vector<Fragment> czytajPdf(const QString& pdf, int strona = 1) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(strona),
+                                          QStringLiteral("-l"), QString::number(strona), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(QStringLiteral(
@@ -158,10 +159,11 @@ protected:
         }
         return pdf(okna.previews.back());
     }
-    std::vector<Fragment> pdf(const platform::PrintDocument& d) {
+    // One page of the document as printed, the first unless told.
+    std::vector<Fragment> pdf(const platform::PrintDocument& d, int strona = 1) {
         const QString plik = katalog.filePath(QStringLiteral("raport%1.pdf").arg(++pdfow));
         EXPECT_TRUE(platform::writePdf(d, plik));
-        return czytajPdf(plik);
+        return czytajPdf(plik, strona);
     }
     QTemporaryDir katalog;
     int pdfow = 0;
@@ -848,7 +850,8 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
     const Pozycja lewe[] = {
         {"Numer świadectwa:", 65.6, 19.1},
         {"R/0/2026", 99.5, 19.1},
-        {"Strona: 1/1", 167.2, 19.1},
+        // The chart of the deviations on a page of its own.
+        {"Strona: 1/2", 167.2, 19.1},
         {"PRZEDMIOT", 4.2, 27.5},
         {"Czujnik zegarowy G-0", 38.1, 27.5},
         // The gauge's identification under it, the manufacturer on a line of its own.
@@ -943,7 +946,7 @@ TEST_F(Report, CertificateHoldsTheDesignTextsAndTheSavedDescriptions) {
     EXPECT_EQ(teksty(drukuj()), teksty(raport));
 }
 
-TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
+TEST_F(Report, ACertificateTextTooLongForItsPlaceGoesOnWholeOnTheNextPage) {
     wybierz(0);
     reports::TekstySwiadectwa t = tekstyProby();
     // One line before the gauge's identification.
@@ -960,26 +963,39 @@ TEST_F(Report, CertificateTextTooLongIsCutAtTheNextHeading) {
     drukuj();
     ASSERT_EQ(okna.previews.size(), 1u);
     const platform::PrintDocument s = okna.previews[0].variant(reports::kSwiadectwo);
-    // The object's line, the short room of the conditions and the last block overflow.
-    EXPECT_EQ(s.warning.toStdString(),
-              "Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Przedmiot spr./wzorc., "
-              "Warunki środowiskowe, Zgodność z wymaganiami.");
+    // Nothing is cut: the certificate may be issued.
+    EXPECT_TRUE(s.warning.isEmpty()) << s.warning.toStdString();
+    EXPECT_TRUE(s.refusal.isEmpty()) << s.refusal.toStdString();
+    ASSERT_EQ(s.pageCount, 3);  // the first page, the texts that go on, the chart
+    // In their places on the first page, where they go on.
     const std::vector<Fragment> strona = pdf(s);
+    EXPECT_EQ(std::count_if(strona.begin(), strona.end(), [](const Fragment& f) { return f.text == q("(zob. s. 2)"); }),
+              3);
     EXPECT_FALSE(zawiera(strona, q("gwarancyjną")));
-    for (const Fragment& f : strona)
-        if (f.text.startsWith(q("Czujnik zegarowy G-0"))) EXPECT_LT(f.top, 31.7 - 3.5);
-    EXPECT_TRUE(znajdz(strona, q("linia pierwsza")));
     EXPECT_FALSE(zawiera(strona, q("linia czwarta")));
-    for (const Fragment& f : strona) {
-        if (f.text.startsWith(q("linia"))) EXPECT_LT(f.top + 3.5, 93.1) << f.text.toStdString();
-        // The last block wraps within the band, above "WYNIKI WZORCOWANIA".
-        if (f.text.startsWith(q("słowo"))) {
-            EXPECT_LT(f.right, 190.0) << f.text.toStdString();
-            EXPECT_LT(f.top, 149.0 - 3.5) << f.text.toStdString();
-        }
-    }
+    EXPECT_FALSE(zawiera(strona, q("słowo0")));
     EXPECT_TRUE(znajdz(strona, q("DATA WYKONANIA")));
     EXPECT_TRUE(znajdz(strona, q("WYNIKI WZORCOWANIA")));
+    // Whole on the next, each under its name, in the order of the page.
+    const std::vector<Fragment> druga = pdf(s, 2);
+    EXPECT_TRUE(znajdz(druga, q("Strona: 2/3")));
+    QString tekst;
+    for (const Fragment& f : druga) tekst += f.text + QLatin1Char(' ');
+    for (const char* calosc :
+         {"PRZEDMIOT", "gwarancyjną producenta", "ŚRODOWISKOWE", "linia czwarta", "ZGODNOŚĆ", "słowo0", "słowo299"})
+        EXPECT_TRUE(tekst.contains(q(calosc))) << calosc;
+    EXPECT_LT(tekst.indexOf(q("gwarancyjną")), tekst.indexOf(q("linia czwarta")));
+    EXPECT_LT(tekst.indexOf(q("linia czwarta")), tekst.indexOf(q("słowo0")));
+    // Within the frame, above the footer's rule.
+    for (const Fragment& f : druga) {
+        EXPECT_LT(f.right, 190.0) << f.text.toStdString();
+        const bool stopka =
+            q("Niniejsze świadectwo może być okazywane lub kopiowane tylko w całości.").contains(f.text);
+        if (!stopka) EXPECT_LT(f.top, 266.0) << f.text.toStdString();
+    }
+    // The deviations' chart on the last page.
+    EXPECT_TRUE(znajdz(pdf(s, 3), q("ODCHYŁKI WSKAZAŃ")));
+    EXPECT_TRUE(znajdz(pdf(s, 3), q("Strona: 3/3")));
 }
 
 TEST_F(Report, IdentificationValueTooLongForItsColumnIsCutThere) {
@@ -1099,9 +1115,10 @@ struct Slowo {
     QString tekst;
     QRectF box;
 };
-std::vector<Slowo> slowaPdf(const QString& pdf, const QRectF& pomin) {
+std::vector<Slowo> slowaPdf(const QString& pdf, const QRectF& pomin, int strona = 1) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(strona),
+                                          QStringLiteral("-l"), QString::number(strona), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
@@ -1166,7 +1183,9 @@ TEST_F(Report, NoItemPrintsOverAnotherEvenWithEveryTextAtItsLongest) {
         }
         const platform::PrintDocument d = QuickReport7->Document(q("raport"));
         const platform::ReportBand& raport = QuickReport7->Band;
-        const platform::ReportBand swiad = reports::swiadectwoSprawdzenia(raport, QuickReport7->Sprawdzenie);
+        const std::vector<platform::ReportBand> strony =
+            reports::swiadectwoSprawdzenia(raport, QuickReport7->Sprawdzenie);
+        const platform::ReportBand& swiad = strony.front();
         const QRectF wykres = raport.find(q("QRChart1"))->box;
         for (const auto& [nazwa, band, dokument, pomin] :
              {std::tuple{"report", raport, d, wykres},
@@ -1178,6 +1197,12 @@ TEST_F(Report, NoItemPrintsOverAnotherEvenWithEveryTextAtItsLongest) {
             const std::vector<Slowo> slowa = slowaPdf(plik, pomin);
             EXPECT_GT(slowa.size(), 100u);
             EXPECT_TRUE(nachodzaceSlowa(slowa).isEmpty()) << nachodzaceSlowa(slowa).join(", ").toStdString();
+            // Every further page of the certificate alike.
+            for (int k = 2; k <= dokument.pageCount; ++k) {
+                SCOPED_TRACE(k);
+                const std::vector<Slowo> dalej = slowaPdf(plik, QRectF(), k);
+                EXPECT_TRUE(nachodzaceSlowa(dalej).isEmpty()) << nachodzaceSlowa(dalej).join(", ").toStdString();
+            }
 
             // The warning names every item whose text was cut, and only those.
             QStringList obciete;
@@ -1201,10 +1226,13 @@ TEST_F(Report, NoItemPrintsOverAnotherEvenWithEveryTextAtItsLongest) {
                                   "Producent", "Zakres pomiarowy", "Jednostka", "Działka elementarna", "Data kontroli",
                                   "Sprawdzający", "Wyniki: Histereza pomiarowa", "Wymagania: Błąd dla 0,1 obrotu"})
                 EXPECT_TRUE(raportu.contains(q(n))) << n << ": " << raportu.join(", ").toStdString();
-            const QStringList swiadectwa = platform::cutItems(swiad, QDate::currentDate());
-            for (const char* n : {"Numer świadectwa", "Wzorcowanie wykonał", "Przedmiot spr./wzorc.",
-                                  "Zgodność z wymaganiami", "Producent"})
-                EXPECT_TRUE(swiadectwa.contains(q(n))) << n << ": " << swiadectwa.join(", ").toStdString();
+            // On the certificate only what heads every page stays cut; the
+            // rest goes whole onto the next pages.
+            QStringList swiadectwa;
+            for (const platform::ReportBand& b : strony) swiadectwa << platform::cutItems(b, QDate::currentDate());
+            swiadectwa.removeDuplicates();
+            EXPECT_EQ(swiadectwa, QStringList({q("Nagłówek organizacji (zmienne.tvr)"), q("Numer świadectwa")}));
+            EXPECT_GT(strony.size(), 2u);
             // The header keeps two lines in a smaller size above the title.
             for (const platform::PlacedReportItem& p : platform::layoutReport(raport, QDate::currentDate())) {
                 if (raport.items[p.item].name != q("QRLabel3")) continue;
@@ -1599,7 +1627,8 @@ TEST_F(Report, CertificateNamesEveryRequirementNotMet) {
     for (const char* tekst : {"Sprawdzenie wykonano według krajowej instrukcji", "Temperatura: ........ °C",
                               "Wilgotność względna: ........ %", "Niepewność rozszerzona: U ="})
         EXPECT_TRUE(slowa(strona).contains(q(tekst))) << tekst;
-    const platform::ReportBand b = reports::swiadectwoSprawdzenia(QuickReport7->Band, QuickReport7->Sprawdzenie);
+    const platform::ReportBand b =
+        reports::swiadectwoSprawdzenia(QuickReport7->Band, QuickReport7->Sprawdzenie).front();
     EXPECT_TRUE(nachodzace(b).isEmpty()) << nachodzace(b).join(", ").toStdString();
     const std::optional<Fragment> pieczec = znajdz(strona, q("Pieczęć laboratorium"));
     const std::optional<Fragment> wykonal = znajdz(strona, q("Wzorcowanie wykonał:"));
@@ -1608,65 +1637,85 @@ TEST_F(Report, CertificateNamesEveryRequirementNotMet) {
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
 }
 
-// A certificate that cannot hold its whole statement is neither saved nor
-// printed: the preview says what does not fit and writes nothing.
-TEST_F(Report, ACertificateWithACutTextIsNeitherSavedNorPrinted) {
+// A statement longer than its place goes on whole on the next page and the
+// certificate is saved and printed; what heads every page (the number) cut
+// is neither saved nor printed: the preview says what does not fit and
+// writes nothing.
+TEST_F(Report, ACertificateIsIssuedWholeOrNotAtAll) {
     reports::TekstySwiadectwa t = tekstyProby();
     QString dlugi;
     for (int i = 0; i < 250; ++i) dlugi += q("uzasadnienie%1 ").arg(i);
     t[reports::kNiezgodnosc] = dlugi + q("[niespełnione].");
     dane.write("swiadect.tvr", reports::formatujTrescSwiadectwa(t));
-    dane.write("sprawdze.tvr",
-               "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;Odchylki...;Parametry...;"
-               "Wyniki...;\r\n0;R/1/2026;01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;"
-               "90;-3;15;0;10;5;");
-    ZniszczOkna();
-    UtworzOkna();
-    pokaz();
-    wybierz(0);
-    okna.messages.clear();
-    const QString pdf = katalog.filePath(QStringLiteral("obciete.pdf"));
-    const QString wydruk = katalog.filePath(QStringLiteral("wydruk.pdf"));
-    okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
-        // Should the preview go ahead, the operator would pick a file and
-        // a printer that prints into a file.
-        okna.saveAsNext(pdf);
-        okna.onNextModal([&](QDialog& dialog) {
-            QPrinter* drukarka = static_cast<QPrintDialog&>(dialog).printer();
-            drukarka->setOutputFormat(QPrinter::PdfFormat);
-            drukarka->setOutputFileName(wydruk);
-            dialog.accept();
-            return platform::mrNone;
-        });
-        QTimer::singleShot(0, [&] {
-            QWidget* okno = visibleWindowTitled(d.title);
-            ASSERT_TRUE(okno);
-            auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
-            ASSERT_TRUE(wybor);
-            wybor->setCurrentIndex(reports::kSwiadectwo);
-            emit wybor->activated(reports::kSwiadectwo);
-            for (const char* polecenie : {"Zapisz PDF", "Drukuj"})
-                for (QAction* a : okno->findChildren<QAction*>())
-                    if (a->text() == q(polecenie)) a->trigger();
-            okno->close();
-        });
-        platform::showRealPrintPreview(d);
-    };
-    Form1->Button5->click();
-    ASSERT_EQ(okna.previews.size(), 1u);
-    const QString odmowa =
-        q("Świadectwo nie zostanie wydrukowane ani zapisane: tekst nie mieści się w swoim miejscu (Niezgodność z "
-          "wymaganiami). Skróć go, aby wydać świadectwo.");
-    EXPECT_EQ(okna.texts(),
-              QStringList({q("Tekst nie mieści się w swoim miejscu na świadectwie i został obcięty: Niezgodność z "
-                             "wymaganiami."),
-                           odmowa, odmowa}));
-    EXPECT_TRUE(okna.saveRequests.empty());
-    EXPECT_EQ(okna.pendingModals(), 1) << "the print dialog was shown";
-    EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_FALSE(QFile::exists(wydruk));
-    // The control report of the same check is issued as ever.
-    EXPECT_TRUE(okna.previews[0].refusal.isEmpty());
+    for (const bool dlugiNumer : {false, true}) {
+        SCOPED_TRACE(dlugiNumer);
+        const QByteArray numer = dlugiNumer ? QByteArray("R/1/2026/") + QByteArray(120, 'X') : "R/1/2026";
+        dane.write("sprawdze.tvr",
+                   "[Baza sprawdzen]\r\nId_czujnika;Nr_dokumentu;Data;Sprawdzajacy;Liczba_punktow;"
+                   "Odchylki...;Parametry...;Wyniki...;\r\n0;" +
+                       numer +
+                       ";01.02.2026;Ewa Nowak;10;0;1;2;1;0;1;2;3;1;0;1,2;0,5;0,4;3,8;3;"
+                       "90;-3;15;0;10;5;");
+        ZniszczOkna();
+        UtworzOkna();
+        pokaz();
+        wybierz(0);
+        okna.messages.clear();
+        okna.previews.clear();
+        okna.saveRequests.clear();
+        const QString pdf = katalog.filePath(QStringLiteral("swiadectwo%1.pdf").arg(dlugiNumer));
+        const QString wydruk = katalog.filePath(QStringLiteral("wydruk%1.pdf").arg(dlugiNumer));
+        okna.whilePreviewOpen = [&](const platform::PrintDocument& d) {
+            // The operator picks a file and a printer that prints into a file.
+            okna.saveAsNext(pdf);
+            okna.onNextModal([&](QDialog& dialog) {
+                // Accepted first: the dialog puts its own choices in the printer.
+                dialog.accept();
+                QPrinter* drukarka = static_cast<QPrintDialog&>(dialog).printer();
+                drukarka->setOutputFormat(QPrinter::PdfFormat);
+                drukarka->setOutputFileName(wydruk);
+                return platform::mrOk;
+            });
+            QTimer::singleShot(0, [&] {
+                QWidget* okno = visibleWindowTitled(d.title);
+                ASSERT_TRUE(okno);
+                auto* wybor = okno->findChild<QComboBox*>(QStringLiteral("Wariant"));
+                ASSERT_TRUE(wybor);
+                wybor->setCurrentIndex(reports::kSwiadectwo);
+                emit wybor->activated(reports::kSwiadectwo);
+                for (const char* polecenie : {"Zapisz PDF", "Drukuj"})
+                    for (QAction* a : okno->findChildren<QAction*>())
+                        if (a->text() == q(polecenie)) a->trigger();
+                okno->close();
+            });
+            platform::showRealPrintPreview(d);
+        };
+        Form1->Button5->click();
+        ASSERT_EQ(okna.previews.size(), 1u);
+        // The control report of the same check is issued as ever.
+        EXPECT_TRUE(okna.previews[0].refusal.isEmpty());
+        if (!dlugiNumer) {
+            EXPECT_FALSE(okna.texts().join('|').contains(q("nie mieści się"))) << okna.texts().join('|').toStdString();
+            ASSERT_TRUE(QFile::exists(pdf));
+            EXPECT_TRUE(QFile::exists(wydruk)) << okna.texts().join('|').toStdString();
+            EXPECT_EQ(czytajPdf(wydruk, 2).size(), czytajPdf(pdf, 2).size());
+            QString druga;
+            for (const Fragment& f : czytajPdf(pdf, 2)) druga += f.text + QLatin1Char(' ');
+            for (const char* calosc :
+                 {"ZGODNOŚĆ", "uzasadnienie0", "uzasadnienie249", "Histereza pomiarowa: 90 (wymaganie: 31)"})
+                EXPECT_TRUE(druga.contains(q(calosc))) << calosc;
+            continue;
+        }
+        const QString odmowa =
+            q("Świadectwo nie zostanie wydrukowane ani zapisane: tekst nie mieści się w swoim miejscu (Numer "
+              "świadectwa). Skróć go, aby wydać świadectwo.");
+        EXPECT_TRUE(okna.texts().contains(odmowa)) << okna.texts().join('|').toStdString();
+        EXPECT_EQ(okna.texts().count(odmowa), 2);
+        EXPECT_TRUE(okna.saveRequests.empty());
+        EXPECT_EQ(okna.pendingModals(), 1) << "the print dialog was shown";
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_FALSE(QFile::exists(wydruk));
+    }
 }
 
 // The scatter of indications the budget takes as the repeatability is the
