@@ -153,13 +153,16 @@ TEST_F(CertificateDialogs, TheCertificateDataTakeTheNumberOfReadingsAndTheLineSa
     Form11->Edytuj(kPierwszy);
     EXPECT_EQ(dane.read("danesw.tvr"), kDaneBezModelu);
 
-    EXPECT_EQ(zapisz("7"), platform::mrOk);
-    // The other check's line stays as it was written.
+    // Saved as it was, the line takes the present form with the budget it
+    // kept; the other check's line stays as it was written.
     const QByteArray druga = "CZ-2;KC/2;03.02.2026;Anna Nowak;20,2;44;Firma;G-1;M-7;1,0;2;0,2;0,5;1,0;1;\r\n";
     const auto plik = [&](const char* n) {
         return "[Dane swiadectw]\r\n" + kKolumnyDanych + "\r\nCZ-1;KC/1;02.02.2026;Anna Nowak;20,1;45;Firma;G-1;M-7;" +
                "1,0;2;0,2;0,5;1,0;1;0;;;;;" + n + ";\r\n" + druga;
     };
+    EXPECT_EQ(zapisz(""), platform::mrOk);
+    EXPECT_EQ(dane.read("danesw.tvr"), plik(""));
+    EXPECT_EQ(zapisz("7"), platform::mrOk);
     EXPECT_EQ(dane.read("danesw.tvr"), plik("7"));
 
     for (const char* zla : {"1", "11", "7,5", "siedem"}) {
