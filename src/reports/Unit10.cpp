@@ -26,10 +26,11 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     platform::setFormLook(this);
 
     int y = 10;
-    const auto pole = [&](int k) {
+    // The field `k` of the file in the edit of that name.
+    const auto pole = [&](int k, const char* nazwa) {
         platform::makeLabel(this, QString::fromUtf8(reports::kPolaBudzetuNiepewnosci[k].nazwa), 8, y + 3);
         auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("Edit%1").arg(k < 5 ? k + 1 : k - 1));
+        e->setObjectName(QLatin1String(nazwa));
         e->setGeometry(kLewaPola, y, kSzerokosc - kLewaPola - 8, 23);
         y += kWiersz;
         return e;
@@ -45,11 +46,11 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
         y += kWiersz;
         return c;
     };
-    Edit1 = pole(0);
-    Edit2 = pole(1);
-    Edit3 = pole(2);
-    Edit4 = pole(3);
-    Edit5 = pole(4);
+    Edit1 = pole(0, "Edit1");
+    Edit2 = pole(1, "Edit2");
+    Edit3 = pole(2, "Edit3");
+    Edit4 = pole(3, "Edit4");
+    Edit5 = pole(4, "Edit5");
     ComboBox1 = wybor(5, "ComboBox1", "prosta akceptacja (ILAC-G8)", "pasmo ochronne równe U (ISO 14253-1)");
     ComboBox2 = wybor(6, "ComboBox2", "prosty (U = 2·√2·u)", "Monte Carlo (GUM-S1)");
     // Without a pair its rows are judged by simple acceptance: the dialog says so where the pairs begin.
@@ -59,10 +60,10 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     uwaga->setWordWrap(true);
     uwaga->setGeometry(8, y, kSzerokosc - 16, 23);
     y += kWiersz - 4;
-    Edit6 = pole(7);
-    Edit7 = pole(8);
-    Edit8 = pole(9);
-    Edit9 = pole(10);
+    Edit6 = pole(7, "Edit6");
+    Edit7 = pole(8, "Edit7");
+    Edit8 = pole(9, "Edit8");
+    Edit9 = pole(10, "Edit9");
     y += 4;
     std::tie(Button1, Button2) = platform::makeSaveCancelButtons(this, kSzerokosc / 2, y, [this] { Button1Click(); });
     platform::setFixedClientSize(this, kSzerokosc, y + 33);
