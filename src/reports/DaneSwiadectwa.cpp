@@ -18,7 +18,8 @@ namespace reports {
 
 namespace {
 
-// The fields of a line in file order: the key, what was measured, the budget.
+// The fields of a line in file order: the key, what was measured, the
+// budget, the number of readings; a line of 15 fields ends with the budget's sixth.
 template <typename D>
 auto polaLinii(D& d) {
     using Pole = std::conditional_t<std::is_const_v<D>, const QString*, QString*>;
@@ -27,8 +28,11 @@ auto polaLinii(D& d) {
         &d.wilgotnosc,          &d.zglaszajacy,       &d.wzorzecNr,  &d.wzorzecSwiadectwo,
     };
     for (int k = 0; k < kPolaBudzetu; ++k) pola[9 + k] = &(d.budzet.*kPolaBudzetuNiepewnosci[k].pole);
+    pola[9 + kPolaBudzetu] = &d.liczbaOdczytow;
     return pola;
 }
+static_assert(9 + kPolaBudzetu + 1 == kPolaDanychSwiadectwa);
+static_assert(9 + kPolaBudzetuBezModelu == kPolaDanychSwiadectwaBezModelu);
 
 // The texts the dialog takes, with their names in the storage warning.
 struct PoleTekstu {
@@ -51,38 +55,55 @@ void nieMoznaOtworzyc() {
 std::optional<DaneSwiadectwa> czytajLinie(const QByteArray& linia) {
     if (!linia.endsWith(';')) return std::nullopt;
     const QList<QByteArray> teksty = linia.chopped(1).split(';');
-    if (teksty.size() != kPolaDanychSwiadectwa) return std::nullopt;
+    if (teksty.size() != kPolaDanychSwiadectwa && teksty.size() != kPolaDanychSwiadectwaBezModelu) return std::nullopt;
     DaneSwiadectwa dane;
+    if (teksty.size() == kPolaDanychSwiadectwaBezModelu) dane.budzet = budzetBezModelu();
     const auto pola = polaLinii(dane);
-    for (int k = 0; k < kPolaDanychSwiadectwa; ++k) {
+    for (int k = 0; k < teksty.size(); ++k) {
         const std::optional<QString> tekst = odkodujTekstSwiadectwa(platform::fromCp1250(teksty[k]));
         if (!tekst) return std::nullopt;
         *pola[k] = *tekst;
     }
     // A budget that cannot be computed with would print no uncertainty on a reprint.
     if (!liczbyBudzetu(dane.budzet)) return std::nullopt;
+    if (!liczbaOdczytowRozrzutu(dane.liczbaOdczytow)) return std::nullopt;
     return dane;
 }
 
 }  // namespace
+
+std::optional<int> liczbaOdczytowRozrzutu(const QString& tekst) {
+    if (tekst.isEmpty()) return kDomyslnaLiczbaOdczytow;
+    for (int n = kNajmniejOdczytow; n <= kNajwiecejOdczytow; ++n)
+        if (tekst == QString::number(n)) return n;
+    return std::nullopt;
+}
 
 bool DaneSwiadectwa::operator==(const DaneSwiadectwa& o) const {
     const auto a = polaLinii(*this);
     const auto b = polaLinii(o);
     for (int k = 0; k < kPolaDanychSwiadectwa; ++k)
         if (*a[k] != *b[k]) return false;
-    return true;
+    return budzet.bezModelu == o.budzet.bezModelu;
+}
+
+bool liniaBezModelu(const DaneSwiadectwa& dane) {
+    return zapisywanyBezModelu(dane.budzet) && dane.liczbaOdczytow.isEmpty();
 }
 
 QByteArray liniaDanychSwiadectwa(const DaneSwiadectwa& dane) {
+    const auto pola = polaLinii(dane);
+    const int ile = liniaBezModelu(dane) ? kPolaDanychSwiadectwaBezModelu : kPolaDanychSwiadectwa;
     QByteArray out;
-    for (const QString* pole : polaLinii(dane)) out += platform::toCp1250(zakodujTekstSwiadectwa(*pole)) + ';';
+    for (int k = 0; k < ile; ++k) out += platform::toCp1250(zakodujTekstSwiadectwa(*pola[k])) + ';';
     return out;
 }
 
 QByteArray formatujDaneSwiadectw(const std::vector<DaneSwiadectwa>& linie) {
-    QByteArray out =
-        QByteArray(kNaglowekDanychSwiadectw) + platform::kLineEnd + kKolumnyDanychSwiadectw + platform::kLineEnd;
+    // A file of older lines alone is what it was: their column line stays with them.
+    const bool bezModelu = !linie.empty() && std::all_of(linie.begin(), linie.end(), liniaBezModelu);
+    QByteArray out = QByteArray(kNaglowekDanychSwiadectw) + platform::kLineEnd +
+                     (bezModelu ? kKolumnyDanychSwiadectwBezModelu : kKolumnyDanychSwiadectw) + platform::kLineEnd;
     for (const DaneSwiadectwa& d : linie) out += liniaDanychSwiadectwa(d) + platform::kLineEnd;
     return out;
 }
@@ -127,6 +148,14 @@ bool zapiszDaneSwiadectwa(const DaneSwiadectwa& dane) {
     if (!liczbyBudzetu(dane.budzet, &zlePole)) {
         platform::ShowMessage(
             QStringLiteral("Pole \"%1\" budżetu niepewności nie jest prawidłową liczbą.\n").arg(zlePole) + skutek);
+        return false;
+    }
+    if (!liczbaOdczytowRozrzutu(dane.liczbaOdczytow)) {
+        platform::ShowMessage(QStringLiteral("Pole \"%1\" musi być liczbą całkowitą od %2 do %3 albo puste.\n")
+                                  .arg(QString::fromUtf8(kPoleLiczbyOdczytow))
+                                  .arg(kNajmniejOdczytow)
+                                  .arg(kNajwiecejOdczytow) +
+                              skutek);
         return false;
     }
 

@@ -19,12 +19,34 @@ const std::array<PoleBudzetu, kPolaBudzetu> kPolaBudzetuNiepewnosci = {{
     {&BudzetNiepewnosci::roznicaTemperatur, "Różnica temperatur [°C]"},
     {&BudzetNiepewnosci::roznicaWspolczynnikow, "Różnica współczynników rozszerzalności [10⁻⁶/K]"},
     {&BudzetNiepewnosci::regula, "Reguła decyzyjna"},
+    {&BudzetNiepewnosci::model, "Model niepewności"},
+    {&BudzetNiepewnosci::uNacisku, "Niepewność pomiaru nacisku U [N]"},
+    {&BudzetNiepewnosci::kNacisku, "Współczynnik rozszerzenia nacisku k"},
+    {&BudzetNiepewnosci::uWskazan, "Niepewność pomiaru wskazań U [µm]"},
+    {&BudzetNiepewnosci::kWskazan, "Współczynnik rozszerzenia wskazań k"},
 }};
 
-bool BudzetNiepewnosci::operator==(const BudzetNiepewnosci& o) const {
+bool rowneWartosci(const BudzetNiepewnosci& a, const BudzetNiepewnosci& b) {
     for (const PoleBudzetu& p : kPolaBudzetuNiepewnosci)
-        if (this->*p.pole != o.*p.pole) return false;
+        if (a.*p.pole != b.*p.pole) return false;
     return true;
+}
+
+bool BudzetNiepewnosci::operator==(const BudzetNiepewnosci& o) const {
+    return bezModelu == o.bezModelu && rowneWartosci(*this, o);
+}
+
+BudzetNiepewnosci budzetBezModelu() {
+    BudzetNiepewnosci b;
+    b.model = QStringLiteral("0");
+    b.bezModelu = true;
+    return b;
+}
+
+bool zapisywanyBezModelu(const BudzetNiepewnosci& b) {
+    // Six fields would lose a model or a component set since the file was read.
+    return b.bezModelu && b.model == QLatin1String("0") && b.uNacisku.isEmpty() && b.kNacisku.isEmpty() &&
+           b.uWskazan.isEmpty() && b.kWskazan.isEmpty();
 }
 
 namespace {
@@ -39,30 +61,71 @@ std::optional<double> liczba(const QString& tekst) {
     }
 }
 
+// Of the file's fields "0" or "1".
+std::optional<bool> zeroJeden(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    if (t == QLatin1String("0")) return false;
+    if (t == QLatin1String("1")) return true;
+    return std::nullopt;
+}
+
+// The pair of fields `u` and `u` + 1: nullopt in `skladowa` when both are
+// empty; false, naming the field at fault, when a number is missing or bad.
+bool paraNiepewnosci(const BudzetNiepewnosci& b, int u, std::optional<NiepewnoscRozszerzona>& skladowa,
+                     QString* zlePole) {
+    const QString& tekstU = b.*kPolaBudzetuNiepewnosci[u].pole;
+    const QString& tekstK = b.*kPolaBudzetuNiepewnosci[u + 1].pole;
+    skladowa.reset();
+    if (tekstU.trimmed().isEmpty() && tekstK.trimmed().isEmpty()) return true;
+    const std::optional<double> U = liczba(tekstU);
+    const std::optional<double> k = liczba(tekstK);
+    const int zle = !U ? u : (!k || *k <= 0) ? u + 1 : -1;
+    if (zle >= 0) {
+        if (zlePole) *zlePole = QString::fromUtf8(kPolaBudzetuNiepewnosci[zle].nazwa);
+        return false;
+    }
+    skladowa = NiepewnoscRozszerzona{*U, *k};
+    return true;
+}
+
 }  // namespace
 
 std::optional<LiczbyBudzetu> liczbyBudzetu(const BudzetNiepewnosci& b, QString* zlePole) {
+    const auto zle = [&](int k) -> std::optional<LiczbyBudzetu> {
+        if (zlePole) *zlePole = QString::fromUtf8(kPolaBudzetuNiepewnosci[k].nazwa);
+        return std::nullopt;
+    };
     double v[5];
     for (int k = 0; k < 5; ++k) {
         const std::optional<double> x = liczba(b.*kPolaBudzetuNiepewnosci[k].pole);
         // The reference's coverage factor divides.
-        if (!x || (k == 1 && *x <= 0)) {
-            if (zlePole) *zlePole = QString::fromUtf8(kPolaBudzetuNiepewnosci[k].nazwa);
-            return std::nullopt;
-        }
+        if (!x || (k == 1 && *x <= 0)) return zle(k);
         v[k] = *x;
     }
-    const QString regula = b.regula.trimmed();
-    if (regula != QLatin1String("0") && regula != QLatin1String("1")) {
-        if (zlePole) *zlePole = QString::fromUtf8(kPolaBudzetuNiepewnosci[5].nazwa);
+    const std::optional<bool> zPasmem = zeroJeden(b.regula);
+    if (!zPasmem) return zle(5);
+    const std::optional<bool> monteCarlo = zeroJeden(b.model);
+    if (!monteCarlo) return zle(6);
+    LiczbyBudzetu out{v[0],
+                      v[1],
+                      v[2],
+                      v[3],
+                      v[4],
+                      *zPasmem ? Regula::ZPasmem : Regula::Prosta,
+                      *monteCarlo ? ModelNiepewnosci::MonteCarlo : ModelNiepewnosci::Prosty,
+                      std::nullopt,
+                      std::nullopt};
+    if (!paraNiepewnosci(b, 7, out.nacisk, zlePole) || !paraNiepewnosci(b, 9, out.wskazania, zlePole))
         return std::nullopt;
-    }
-    return LiczbyBudzetu{v[0], v[1], v[2], v[3], v[4], regula == QLatin1String("0") ? Regula::Prosta : Regula::ZPasmem};
+    return out;
 }
 
 QByteArray formatujBudzet(const BudzetNiepewnosci& budzet) {
-    QByteArray out = QByteArray(kNaglowekBudzetu) + platform::kLineEnd + kKolumnyBudzetu + platform::kLineEnd;
-    for (const PoleBudzetu& p : kPolaBudzetuNiepewnosci) out += platform::toCp1250(budzet.*p.pole) + ';';
+    const bool bezModelu = zapisywanyBezModelu(budzet);
+    QByteArray out = QByteArray(kNaglowekBudzetu) + platform::kLineEnd +
+                     (bezModelu ? kKolumnyBudzetuBezModelu : kKolumnyBudzetu) + platform::kLineEnd;
+    const int pola = bezModelu ? kPolaBudzetuBezModelu : kPolaBudzetu;
+    for (int k = 0; k < pola; ++k) out += platform::toCp1250(budzet.*kPolaBudzetuNiepewnosci[k].pole) + ';';
     return out + platform::kLineEnd;
 }
 
@@ -80,9 +143,9 @@ OdczytBudzetu parsujBudzet(const QByteArray& plik, BudzetNiepewnosci& budzet) {
         if (!linie[m].isEmpty()) return OdczytBudzetu::ZlyFormat;
     if (!dane.endsWith(';')) return OdczytBudzetu::ZlyFormat;
     const QList<QByteArray> pola = dane.chopped(1).split(';');
-    if (pola.size() != kPolaBudzetu) return OdczytBudzetu::ZlyFormat;
-    BudzetNiepewnosci wczytany;
-    for (int k = 0; k < kPolaBudzetu; ++k) wczytany.*kPolaBudzetuNiepewnosci[k].pole = platform::fromCp1250(pola[k]);
+    if (pola.size() != kPolaBudzetu && pola.size() != kPolaBudzetuBezModelu) return OdczytBudzetu::ZlyFormat;
+    BudzetNiepewnosci wczytany = pola.size() == kPolaBudzetu ? BudzetNiepewnosci{} : budzetBezModelu();
+    for (int k = 0; k < pola.size(); ++k) wczytany.*kPolaBudzetuNiepewnosci[k].pole = platform::fromCp1250(pola[k]);
     if (!liczbyBudzetu(wczytany)) return OdczytBudzetu::ZlyFormat;
     budzet = wczytany;
     return OdczytBudzetu::Wczytano;

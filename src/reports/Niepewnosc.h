@@ -5,8 +5,12 @@
 //
 // The file, Windows-1250, CR LF, each field followed by ";", decimal commas:
 //   [Budzet niepewnosci]
-//   U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;
-//   1,0;2;0,2;0,5;1,0;1;
+//   U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;Model;
+//   U_nacisku_N;k_nacisku;U_wskazan_um;k_wskazan;   (one line)
+//   1,0;2;0,2;0,5;1,0;1;1;;;;;
+// A file of the first six fields only, as written before the model, reads as
+// model 0 without the force and indication components, and is written back
+// so, with its column line of six names, until the budget is saved anew.
 // The column line is not interpreted, so other tools may title it their way.
 
 #include "check/CheckTypes.h"
@@ -26,6 +30,9 @@ namespace reports {
 inline constexpr char kPlikBudzetu[] = "niepewn.tvr";
 inline constexpr char kNaglowekBudzetu[] = "[Budzet niepewnosci]";
 inline constexpr char kKolumnyBudzetu[] =
+    "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;Model;"
+    "U_nacisku_N;k_nacisku;U_wskazan_um;k_wskazan;";
+inline constexpr char kKolumnyBudzetuBezModelu[] =
     "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;";
 
 // How a figure is held against its requirement.
@@ -34,8 +41,14 @@ enum class Regula {
     ZPasmem = 1,  // guarded acceptance, a guard band equal to U
 };
 
-// The budget's six numbers as typed (decimal comma), so that a file is
-// written back byte for byte as it was read.
+// How the expanded uncertainty of an error figure is worked out.
+enum class ModelNiepewnosci {
+    Prosty = 0,      // U = 2·√2·u
+    MonteCarlo = 1,  // by propagating distributions (GUM Supplement 1)
+};
+
+// The budget's numbers as typed (decimal comma), so that a file is written
+// back byte for byte as it was read. The defaults are the shipped budget.
 struct BudzetNiepewnosci {
     QString uWzorca = QStringLiteral("1,0");                // the reference's expanded uncertainty, µm
     QString kWzorca = QStringLiteral("2");                  // its coverage factor
@@ -43,12 +56,35 @@ struct BudzetNiepewnosci {
     QString roznicaTemperatur = QStringLiteral("0,5");      // largest gauge-to-reference difference, °C
     QString roznicaWspolczynnikow = QStringLiteral("1,0");  // of expansion coefficients, 1e-6/K
     QString regula = QStringLiteral("1");                   // "0" or "1", see Regula
+    QString model = QStringLiteral("1");                    // "0" or "1", see ModelNiepewnosci
+    // The expanded uncertainty of the force measurement, N, and its coverage
+    // factor: both empty when not given (the force rows then take simple acceptance).
+    QString uNacisku;
+    QString kNacisku;
+    // The same for the indication rows ("zmiana wskazań", "rozrzut wskazań"), µm.
+    QString uWskazan;
+    QString kWskazan;
+    // Read from a file of the six fields before the model: written back so
+    // while the model is "0" and the components are empty, as read.
+    bool bezModelu = false;
 
+    // Every text and the form alike.
     bool operator==(const BudzetNiepewnosci& o) const;
     bool operator!=(const BudzetNiepewnosci& o) const { return !(*this == o); }
 };
 
-inline constexpr int kPolaBudzetu = 6;
+// The same texts, whichever form a file held them in: a budget of six
+// fields and its eleven-field copy compute alike.
+bool rowneWartosci(const BudzetNiepewnosci& a, const BudzetNiepewnosci& b);
+// A budget of the six fields before the model, for a reader to fill in:
+// model "0", no components.
+BudzetNiepewnosci budzetBezModelu();
+// Whether `budzet` is written as six fields: read so and still holding no
+// more than six fields can say.
+bool zapisywanyBezModelu(const BudzetNiepewnosci& budzet);
+
+inline constexpr int kPolaBudzetu = 11;
+inline constexpr int kPolaBudzetuBezModelu = 6;
 // The fields in the order of the file, with their names as the dialog and
 // the messages give them (UTF-8).
 struct PoleBudzetu {
@@ -57,21 +93,33 @@ struct PoleBudzetu {
 };
 extern const std::array<PoleBudzetu, kPolaBudzetu> kPolaBudzetuNiepewnosci;
 
+// An expanded uncertainty with its coverage factor.
+struct NiepewnoscRozszerzona {
+    double U;
+    double k;  // above zero
+};
+
 // The budget's numbers, once every text is valid.
 struct LiczbyBudzetu {
     double uWzorca, kWzorca, rozdzielczosc, roznicaTemperatur, roznicaWspolczynnikow;
     Regula regula;
+    ModelNiepewnosci model = ModelNiepewnosci::Prosty;
+    std::optional<NiepewnoscRozszerzona> nacisk;     // N; nullopt: not given
+    std::optional<NiepewnoscRozszerzona> wskazania;  // µm; nullopt: not given
 };
 // The numbers, or the name of the first field that is not one: every field
-// a number with a decimal comma, none negative, k above zero, the rule "0" or "1".
+// a number with a decimal comma, none negative, k above zero, the rule and
+// the model "0" or "1"; of the force's and the indications' pair both empty
+// or both numbers (the empty one of a half-filled pair is named).
 std::optional<LiczbyBudzetu> liczbyBudzetu(const BudzetNiepewnosci& budzet, QString* zlePole = nullptr);
 
-// The whole file, every line ended by CR LF.
+// The whole file, every line ended by CR LF: eleven fields, or six under
+// their own column line when zapisywanyBezModelu.
 QByteArray formatujBudzet(const BudzetNiepewnosci& budzet);
 
 using OdczytBudzetu = OdczytPliku;
-// ZlyFormat for another header, a data line missing or not of six fields,
-// or a field liczbyBudzetu refuses; `budzet` changes only when read whole.
+// ZlyFormat for another header, a data line missing or not of six or eleven
+// fields, or a field liczbyBudzetu refuses; `budzet` changes only when read whole.
 OdczytBudzetu parsujBudzet(const QByteArray& plik, BudzetNiepewnosci& budzet);
 OdczytBudzetu czytajBudzet(const QString& sciezka, BudzetNiepewnosci& budzet);
 // The data folder's niepewn.tvr; anything but Wczytano after showing

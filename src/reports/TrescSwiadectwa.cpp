@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace reports {
 
 const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa = {{
@@ -20,6 +22,9 @@ const std::array<PoleSwiadectwa, kLiczbaTekstow> kPolaSwiadectwa = {{
     {"Memo8", "Zgodność z wymaganiami", "QRMemo19"},
     // The same block: the certificate prints one statement or the other.
     {"Memo9", "Niezgodność z wymaganiami", "QRMemo19"},
+    // What the method's and the conformity's blocks name.
+    {"Memo10", "Metoda wzorcowania", "QRMemo14"},
+    {"Memo11", "Specyfikacja wymagań", "QRMemo19"},
 }};
 
 TekstySwiadectwa przykladoweTekstySwiadectwa() {
@@ -36,6 +41,8 @@ TekstySwiadectwa przykladoweTekstySwiadectwa() {
         "Niepewność rozszerzona: U = {U} przy współczynniku rozszerzenia k = {k} i poziomie ufności około 95 %.",
         "Czujnik spełnia wymagania podane w tabeli wyników w zakresie sprawdzonych parametrów.",
         "Czujnik nie spełnia wymagań podanych w tabeli wyników w zakresie: [niespełnione].",
+        "Procedura wzorcowania PW-01, wydanie 1",
+        "PN-EN ISO 463:2006",
     };
     TekstySwiadectwa out;
     for (int k = 0; k < kLiczbaTekstow; ++k) out[k] = QString::fromUtf8(teksty[k]);
@@ -90,15 +97,16 @@ std::optional<QString> odkodujTekstSwiadectwa(const QString& zakodowany) {
     return out;
 }
 
-QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty) {
+QByteArray formatujTrescSwiadectwa(const TekstySwiadectwa& teksty, int liczba) {
     QByteArray out = QByteArray(kNaglowekSwiadectwa) + platform::kLineEnd + kKolumnySwiadectwa + platform::kLineEnd;
-    for (int k = 0; k < kLiczbaTekstow; ++k)
+    liczba = std::clamp(liczba, kTekstyWymagane, kLiczbaTekstow);
+    for (int k = 0; k < liczba; ++k)
         out += QByteArray(kPolaSwiadectwa[k].memo) + ';' + platform::toCp1250(zakodujTekstSwiadectwa(teksty[k])) + ';' +
                platform::kLineEnd;
     return out;
 }
 
-OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty) {
+OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwiadectwa& teksty, int* liczba) {
     // A CR still ending a line is part of its line end.
     const auto bezCr = [](const QByteArray& l) { return l.endsWith('\r') ? l.chopped(1) : l; };
     if (linie.isEmpty() || bezCr(linie[0]) != kNaglowekSwiadectwa) return OdczytSwiadectwa::ZlyFormat;
@@ -121,17 +129,22 @@ OdczytSwiadectwa parsujTrescSwiadectwa(const QList<QByteArray>& linie, TekstySwi
         jest[k] = true;
     }
     const TekstySwiadectwa przyklady = przykladoweTekstySwiadectwa();
+    int ostatni = 0;
     for (int k = 0; k < kLiczbaTekstow; ++k) {
-        if (jest[k]) continue;
+        if (jest[k]) {
+            ostatni = k + 1;
+            continue;
+        }
         if (k < kTekstyWymagane) return OdczytSwiadectwa::ZlyFormat;
         wczytane[k] = przyklady[k];
     }
     teksty = wczytane;
+    if (liczba) *liczba = ostatni;
     return OdczytSwiadectwa::Wczytano;
 }
 
-OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty) {
-    return parsujTrescSwiadectwa(plik.split('\n'), teksty);
+OdczytSwiadectwa parsujTrescSwiadectwa(const QByteArray& plik, TekstySwiadectwa& teksty, int* liczba) {
+    return parsujTrescSwiadectwa(plik.split('\n'), teksty, liczba);
 }
 
 OdczytSwiadectwa czytajTrescSwiadectwa(const QString& sciezka, TekstySwiadectwa& teksty) {

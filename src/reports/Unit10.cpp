@@ -25,24 +25,46 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Budżet niepewności"));
     platform::setFormLook(this);
 
-    QLineEdit** pola[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
     int y = 10;
-    for (int k = 0; k < 5; ++k) {
+    // The field `k` of the file in the edit of that name.
+    const auto pole = [&](int k, const char* nazwa) {
         platform::makeLabel(this, QString::fromUtf8(reports::kPolaBudzetuNiepewnosci[k].nazwa), 8, y + 3);
-        auto* pole = new QLineEdit(this);
-        pole->setObjectName(QStringLiteral("Edit%1").arg(k + 1));
-        pole->setGeometry(kLewaPola, y, kSzerokosc - kLewaPola - 8, 23);
-        *pola[k] = pole;
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nazwa));
+        e->setGeometry(kLewaPola, y, kSzerokosc - kLewaPola - 8, 23);
         y += kWiersz;
-    }
-    platform::makeLabel(this, QString::fromUtf8(reports::kPolaBudzetuNiepewnosci[5].nazwa), 8, y + 3);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    // In the order of the file's numbers.
-    ComboBox1->addItem(QStringLiteral("prosta akceptacja (ILAC-G8)"));
-    ComboBox1->addItem(QStringLiteral("pasmo ochronne równe U (ISO 14253-1)"));
-    ComboBox1->setGeometry(170, y, kSzerokosc - 170 - 8, 23);
-    y += kWiersz + 4;
+        return e;
+    };
+    const auto wybor = [&](int k, const char* nazwa, const char* zero, const char* jeden) {
+        platform::makeLabel(this, QString::fromUtf8(reports::kPolaBudzetuNiepewnosci[k].nazwa), 8, y + 3);
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nazwa));
+        // In the order of the file's numbers.
+        c->addItem(QString::fromUtf8(zero));
+        c->addItem(QString::fromUtf8(jeden));
+        c->setGeometry(170, y, kSzerokosc - 170 - 8, 23);
+        y += kWiersz;
+        return c;
+    };
+    Edit1 = pole(0, "Edit1");
+    Edit2 = pole(1, "Edit2");
+    Edit3 = pole(2, "Edit3");
+    Edit4 = pole(3, "Edit4");
+    Edit5 = pole(4, "Edit5");
+    ComboBox1 = wybor(5, "ComboBox1", "prosta akceptacja (ILAC-G8)", "pasmo ochronne równe U (ISO 14253-1)");
+    ComboBox2 = wybor(6, "ComboBox2", "prosty (U = 2·√2·u)", "Monte Carlo (GUM-S1)");
+    // Without a pair its rows are judged by simple acceptance: the dialog says so where the pairs begin.
+    QLabel* uwaga = platform::makeLabel(
+        this, QStringLiteral("Nacisk i wskazania: zostaw obie wartości puste, by oceniać je prostą akceptacją."), 8,
+        y + 3);
+    uwaga->setWordWrap(true);
+    uwaga->setGeometry(8, y, kSzerokosc - 16, 23);
+    y += kWiersz - 4;
+    Edit6 = pole(7, "Edit6");
+    Edit7 = pole(8, "Edit7");
+    Edit8 = pole(9, "Edit8");
+    Edit9 = pole(10, "Edit9");
+    y += 4;
     std::tie(Button1, Button2) = platform::makeSaveCancelButtons(this, kSzerokosc / 2, y, [this] { Button1Click(); });
     platform::setFixedClientSize(this, kSzerokosc, y + 33);
 }
@@ -55,6 +77,11 @@ reports::BudzetNiepewnosci TForm10::Budzet() const {
     b.roznicaTemperatur = Edit4->text().trimmed();
     b.roznicaWspolczynnikow = Edit5->text().trimmed();
     b.regula = QString::number(ComboBox1->currentIndex());
+    b.model = QString::number(ComboBox2->currentIndex());
+    b.uNacisku = Edit6->text().trimmed();
+    b.kNacisku = Edit7->text().trimmed();
+    b.uWskazan = Edit8->text().trimmed();
+    b.kWskazan = Edit9->text().trimmed();
     return b;
 }
 
@@ -65,6 +92,11 @@ void TForm10::UstawBudzet(const reports::BudzetNiepewnosci& b) {
     Edit4->setText(b.roznicaTemperatur);
     Edit5->setText(b.roznicaWspolczynnikow);
     ComboBox1->setCurrentIndex(b.regula.trimmed() == QLatin1String("0") ? 0 : 1);
+    ComboBox2->setCurrentIndex(b.model.trimmed() == QLatin1String("0") ? 0 : 1);
+    Edit6->setText(b.uNacisku);
+    Edit7->setText(b.kNacisku);
+    Edit8->setText(b.uWskazan);
+    Edit9->setText(b.kWskazan);
 }
 
 const reports::BudzetNiepewnosci& TForm10::ZapisanyBudzet() {

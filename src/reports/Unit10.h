@@ -24,6 +24,11 @@ public:
     QLineEdit* Edit4;      // Roznica_temperatur_C
     QLineEdit* Edit5;      // Roznica_wspolczynnikow_1e-6_K
     QComboBox* ComboBox1;  // Regula: 0 simple, 1 guarded acceptance
+    QComboBox* ComboBox2;  // Model: 0 U = 2·√2·u, 1 Monte Carlo
+    QLineEdit* Edit6;      // U_nacisku_N
+    QLineEdit* Edit7;      // k_nacisku
+    QLineEdit* Edit8;      // U_wskazan_um
+    QLineEdit* Edit9;      // k_wskazan
     QPushButton* Button1;  // "&Zapisz": OK
     QPushButton* Button2;  // "&Anuluj": Cancel
 

@@ -65,12 +65,21 @@ constexpr int kSzerokosc = 520;
 constexpr int kLewaPola = 190;
 
 QString opisBudzetu(const reports::BudzetNiepewnosci& b) {
+    const auto para = [](const QString& co, const QString& U, const QString& k, const char* jednostka) {
+        return U.isEmpty() && k.isEmpty()
+                   ? QStringLiteral(", %1: prosta akceptacja").arg(co)
+                   : QStringLiteral(", U %1 %2 %3 (k = %4)").arg(co, U, QString::fromUtf8(jednostka), k);
+    };
     return QStringLiteral(
                "U wzorca %1 µm (k = %2), rozdzielczość odczytu %3 działki, różnica temperatur %4 °C, "
-               "różnica współczynników %5·10⁻⁶/K, reguła: %6")
-        .arg(b.uWzorca, b.kWzorca, b.rozdzielczosc, b.roznicaTemperatur, b.roznicaWspolczynnikow,
-             b.regula.trimmed() == QLatin1String("0") ? QStringLiteral("prosta akceptacja")
-                                                      : QStringLiteral("pasmo ochronne równe U"));
+               "różnica współczynników %5·10⁻⁶/K, reguła: %6, model: %7")
+               .arg(
+                   b.uWzorca, b.kWzorca, b.rozdzielczosc, b.roznicaTemperatur, b.roznicaWspolczynnikow,
+                   b.regula.trimmed() == QLatin1String("0") ? QStringLiteral("prosta akceptacja")
+                                                            : QStringLiteral("pasmo ochronne równe U"),
+                   b.model.trimmed() == QLatin1String("0") ? QStringLiteral("prosty") : QStringLiteral("Monte Carlo")) +
+           para(QStringLiteral("nacisku"), b.uNacisku, b.kNacisku, "N") +
+           para(QStringLiteral("wskazań"), b.uWskazan, b.kWskazan, "µm");
 }
 
 // Empty, or a number with a decimal comma.
@@ -112,10 +121,11 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent) {
     y += 64;
     Edit3 = pole("Edit3", "Wzorzec - nr fabryczny");
     Edit4 = pole("Edit4", "Wzorzec - nr świadectwa");
+    Edit5 = pole("Edit5", reports::kPoleLiczbyOdczytow);
     Label2 = platform::makeLabel(this, "Label2", QString(), 8, y);
     Label2->setWordWrap(true);
-    Label2->setGeometry(8, y, kSzerokosc - 16, 48);
-    y += 50;
+    Label2->setGeometry(8, y, kSzerokosc - 16, 64);
+    y += 66;
     CheckBox1 = new QCheckBox(QStringLiteral("Przyjmij obecny budżet niepewności"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(8, y, kSzerokosc - 16, 20);
@@ -126,7 +136,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm11::PokazBudzet() {
-    const bool obecny = CheckBox1->isChecked() || dane_.budzet == obecny_;
+    const bool obecny = CheckBox1->isChecked() || reports::rowneWartosci(dane_.budzet, obecny_);
     Label2->setText((obecny ? QStringLiteral("Z danymi zostanie zapisany obecny budżet niepewności: ")
                             : QStringLiteral("Dane zachowują budżet niepewności, z którym je zapisano: ")) +
                     opisBudzetu(obecny ? obecny_ : dane_.budzet) + QLatin1Char('.'));
@@ -163,8 +173,9 @@ int TForm11::Edytuj(const reports::KluczSwiadectwa& klucz) {
     Memo1->setPlainText(dane_.zglaszajacy);
     Edit3->setText(dane_.wzorzecNr);
     Edit4->setText(dane_.wzorzecSwiadectwo);
+    Edit5->setText(dane_.liczbaOdczytow);
     CheckBox1->setChecked(false);
-    CheckBox1->setVisible(dane_.budzet != obecny_);
+    CheckBox1->setVisible(!reports::rowneWartosci(dane_.budzet, obecny_));
     PokazBudzet();
     return platform::runModalOverActiveWindow(*this);
 }
@@ -180,13 +191,25 @@ void TForm11::Button1Click() {
             e->setFocus();
             return;
         }
+    if (!reports::liczbaOdczytowRozrzutu(Edit5->text().trimmed())) {
+        platform::ShowWarning(QStringLiteral("Pole \"%1\" zawiera \"%2\". Wpisz liczbę całkowitą od %3 do %4 albo "
+                                             "zostaw je puste.")
+                                  .arg(QString::fromUtf8(reports::kPoleLiczbyOdczytow), Edit5->text())
+                                  .arg(reports::kNajmniejOdczytow)
+                                  .arg(reports::kNajwiecejOdczytow));
+        Edit5->setFocus();
+        return;
+    }
     reports::DaneSwiadectwa d = dane_;
     d.temperatura = Edit1->text().trimmed();
     d.wilgotnosc = Edit2->text().trimmed();
     d.zglaszajacy = Memo1->toPlainText();
     d.wzorzecNr = Edit3->text().trimmed();
     d.wzorzecSwiadectwo = Edit4->text().trimmed();
+    d.liczbaOdczytow = Edit5->text().trimmed();
     if (CheckBox1->isChecked()) d.budzet = obecny_;
+    // Saved, a line of the older form takes the present one, its budget's numbers as they were.
+    d.budzet.bezModelu = false;
     if (!magazyn::biezacy().zapiszDaneSwiadectwa(d)) return;
     dane_ = d;
     done(platform::mrOk);

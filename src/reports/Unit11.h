@@ -33,6 +33,7 @@ public:
     QPlainTextEdit* Memo1;  // Zgłaszający
     QLineEdit* Edit3;       // Wzorzec - nr fabryczny
     QLineEdit* Edit4;       // Wzorzec - nr świadectwa
+    QLineEdit* Edit5;       // Liczba odczytów rozrzutu wskazań: empty or 2 to 10
     QLabel* Label2;         // the budget the data keep
     QCheckBox* CheckBox1;   // take the budget in force instead of the one kept
     QPushButton* Button1;   // "&Zapisz": OK

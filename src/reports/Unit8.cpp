@@ -18,6 +18,9 @@ namespace {
 constexpr int kSzerokosc = 520;
 constexpr int kWysokoscMemo = 57;
 constexpr int kOdstep = 64;
+// The method's document and the specification are names, a line or two long.
+constexpr int kWysokoscNazwy = 38;
+constexpr int kOdstepNazwy = 45;
 constexpr int kLewaMemo = 144;
 }  // namespace
 
@@ -39,9 +42,10 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
         }
         auto* edycja = new QPlainTextEdit(zapisane_[k], this);
         edycja->setObjectName(QString::fromLatin1(p.memo));
-        edycja->setGeometry(kLewaMemo, y, kSzerokosc - kLewaMemo - 8, kWysokoscMemo);
+        const bool nazwa = k == reports::kMetoda || k == reports::kSpecyfikacja;
+        edycja->setGeometry(kLewaMemo, y, kSzerokosc - kLewaMemo - 8, nazwa ? kWysokoscNazwy : kWysokoscMemo);
         memo_[k] = edycja;
-        y += kOdstep;
+        y += nazwa ? kOdstepNazwy : kOdstep;
     }
     Memo1 = memo_[0];
     Memo3 = memo_[1];
@@ -51,6 +55,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Memo7 = memo_[5];
     Memo8 = memo_[6];
     Memo9 = memo_[7];
+    Memo10 = memo_[reports::kMetoda];
+    Memo11 = memo_[reports::kSpecyfikacja];
     // The lab's texts may leave to the certificate what it knows of each check.
     const QString pola = QStringLiteral(
         "Świadectwo wypełnia pola {temperatura}, {wilgotnosc}, {zglaszajacy}, {wzorzec} (z \"Dane świadectwa…\"), "

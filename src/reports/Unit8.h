@@ -18,16 +18,18 @@ class TForm8 : public QDialog {
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;  // Przedmiot spr./wzorc.
-    QPlainTextEdit* Memo3;  // Zgłaszający
-    QPlainTextEdit* Memo4;  // Metoda spr./wzorc.
-    QPlainTextEdit* Memo5;  // Warunki środowiskowe
-    QPlainTextEdit* Memo6;  // Spójność pomiarowa
-    QPlainTextEdit* Memo7;  // Niepewność pomiaru
-    QPlainTextEdit* Memo8;  // Zgodność z wymaganiami
-    QPlainTextEdit* Memo9;  // Niezgodność z wymaganiami
-    QPushButton* Button1;   // "&Zapisz": OK
-    QPushButton* Button2;   // "&Anuluj": Cancel
+    QPlainTextEdit* Memo1;   // Przedmiot spr./wzorc.
+    QPlainTextEdit* Memo3;   // Zgłaszający
+    QPlainTextEdit* Memo4;   // Metoda spr./wzorc.
+    QPlainTextEdit* Memo5;   // Warunki środowiskowe
+    QPlainTextEdit* Memo6;   // Spójność pomiarowa
+    QPlainTextEdit* Memo7;   // Niepewność pomiaru
+    QPlainTextEdit* Memo8;   // Zgodność z wymaganiami
+    QPlainTextEdit* Memo9;   // Niezgodność z wymaganiami
+    QPlainTextEdit* Memo10;  // Metoda wzorcowania
+    QPlainTextEdit* Memo11;  // Specyfikacja wymagań
+    QPushButton* Button1;    // "&Zapisz": OK
+    QPushButton* Button2;    // "&Anuluj": Cancel
 
     // The memos' texts, in the order of reports::kPolaSwiadectwa.
     reports::TekstySwiadectwa Teksty() const;
@@ -43,7 +45,7 @@ private:
     // "&Zapisz": closes only once the texts are in the file.
     void Button1Click();
 
-    // Memo1 to Memo9, in the order of reports::kPolaSwiadectwa.
+    // Memo1 to Memo11, in the order of reports::kPolaSwiadectwa.
     std::array<QPlainTextEdit*, reports::kLiczbaTekstow> memo_{};
     reports::TekstySwiadectwa zapisane_;
     bool wczytane_ = false;

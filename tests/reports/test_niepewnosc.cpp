@@ -287,46 +287,163 @@ TEST(CertificateFields, EachFieldFilledAndAnEmptyOnePrintsDots) {
               q("........ ") + reports::opisReguly(Regula::ZPasmem) + q(" {nieznane}"));
 }
 
-TEST(BudgetFile, BytesAsTheLabExpectsThemAndBack) {
-    const QByteArray plik =
-        "[Budzet niepewnosci]\r\n"
-        "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;"
-        "Roznica_wspolczynnikow_1e-6_K;Regula;\r\n"
-        "1,0;2;0,2;0,5;1,0;1;\r\n";
-    EXPECT_EQ(reports::formatujBudzet(BudzetNiepewnosci{}), plik);
-    BudzetNiepewnosci b = budzet("9", "9", "9", "9", "9", "0");
-    ASSERT_EQ(reports::parsujBudzet(plik, b), OdczytBudzetu::Wczytano);
-    EXPECT_EQ(b, BudzetNiepewnosci{});
-    // As another tool may write it: LF only, its own column titles.
-    const BudzetNiepewnosci inny = budzet("0,8", "2,1", "0,1", "1", "11,5", "0");
-    ASSERT_EQ(reports::parsujBudzet("[Budzet niepewnosci]\nU;k;r;dt;da;reg;\n0,8;2,1;0,1;1;11,5;0;\n", b),
-              OdczytBudzetu::Wczytano);
-    EXPECT_EQ(b, inny);
-    ASSERT_EQ(reports::parsujBudzet(reports::formatujBudzet(inny), b), OdczytBudzetu::Wczytano);
-    EXPECT_EQ(b, inny);
+const QByteArray kNaglowek = "[Budzet niepewnosci]\r\n";
+const QByteArray kKolumnySzesciu =
+    "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;\r\n";
+const QByteArray kKolumnyJedenastu =
+    "U_wzorca_um;k_wzorca;Rozdzielczosc_odczytu;Roznica_temperatur_C;Roznica_wspolczynnikow_1e-6_K;Regula;Model;"
+    "U_nacisku_N;k_nacisku;U_wskazan_um;k_wskazan;\r\n";
+
+// The eleven texts and the form, as a reader should leave them.
+BudzetNiepewnosci jedenascie(const char* u, const char* regula, const char* model, const char* uN, const char* kN,
+                             const char* uW, const char* kW) {
+    BudzetNiepewnosci b = budzet(u, "2", "0,2", "0,5", "1,0", regula);
+    b.model = q(model);
+    b.uNacisku = q(uN);
+    b.kNacisku = q(kN);
+    b.uWskazan = q(uW);
+    b.kWskazan = q(kW);
+    return b;
+}
+
+TEST(BudgetFile, EachFormReadsAndIsWrittenBackByteForByte) {
+    BudzetNiepewnosci szesc = jedenascie("0,8", "0", "0", "", "", "", "");
+    szesc.bezModelu = true;
+    const struct {
+        const char* why;
+        QByteArray plik;
+        BudzetNiepewnosci budzet;
+    } przypadki[] = {
+        {"six fields, as written before the model: model 0, no components",
+         kNaglowek + kKolumnySzesciu + "0,8;2;0,2;0,5;1,0;0;\r\n", szesc},
+        {"the shipped budget", kNaglowek + kKolumnyJedenastu + "1,0;2;0,2;0,5;1,0;1;1;;;;;\r\n", BudzetNiepewnosci{}},
+        {"eleven fields that say no more than six would",
+         kNaglowek + kKolumnyJedenastu + "0,8;2;0,2;0,5;1,0;0;0;;;;;\r\n", jedenascie("0,8", "0", "0", "", "", "", "")},
+        {"both components given", kNaglowek + kKolumnyJedenastu + "1,0;2;0,2;0,5;1,0;1;0;0,02;2;0,5;2,0;\r\n",
+         jedenascie("1,0", "1", "0", "0,02", "2", "0,5", "2,0")},
+        {"the indications' alone, Monte Carlo", kNaglowek + kKolumnyJedenastu + "1,0;2;0,2;0,5;1,0;1;1;;;1;1,65;\r\n",
+         jedenascie("1,0", "1", "1", "", "", "1", "1,65")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.why);
+        BudzetNiepewnosci b = budzet("9", "9", "9", "9", "9", "0");
+        ASSERT_EQ(reports::parsujBudzet(p.plik, b), OdczytBudzetu::Wczytano);
+        EXPECT_EQ(b, p.budzet);
+        EXPECT_EQ(b.bezModelu, p.budzet.bezModelu);
+        EXPECT_EQ(reports::formatujBudzet(b), p.plik);
+        // As another tool may write it: LF only, its own column titles.
+        BudzetNiepewnosci inny;
+        QByteArray lf = p.plik;
+        lf.replace(lf.indexOf("U_wzorca_um"), lf.indexOf("\r\n", kNaglowek.size()) - kNaglowek.size(), "U;k;r;");
+        ASSERT_EQ(reports::parsujBudzet(lf.replace("\r\n", "\n"), inny), OdczytBudzetu::Wczytano);
+        EXPECT_EQ(inny, p.budzet);
+    }
 
     QFile wysylany(QStringLiteral(TARVENA_DATA "/niepewn.tvr"));
     ASSERT_TRUE(wysylany.open(QIODevice::ReadOnly));
-    EXPECT_EQ(wysylany.readAll(), plik);
+    EXPECT_EQ(wysylany.readAll(), reports::formatujBudzet(BudzetNiepewnosci{}));
+}
+
+TEST(BudgetFile, ASixFieldBudgetGivenMoreThanSixFieldsSayIsWrittenWhole) {
+    BudzetNiepewnosci b;
+    ASSERT_EQ(reports::parsujBudzet(kNaglowek + kKolumnySzesciu + "1,0;2;0,2;0,5;1,0;1;\r\n", b),
+              OdczytBudzetu::Wczytano);
+    ASSERT_TRUE(b.bezModelu);
+    const struct {
+        const char* why;
+        void (*zmien)(BudzetNiepewnosci&);
+        const char* linia;
+    } przypadki[] = {
+        {"Monte Carlo", [](BudzetNiepewnosci& x) { x.model = q("1"); }, "1,0;2;0,2;0,5;1,0;1;1;;;;;"},
+        {"the force's pair", [](BudzetNiepewnosci& x) { x.uNacisku = q("0,02"), x.kNacisku = q("2"); },
+         "1,0;2;0,2;0,5;1,0;1;0;0,02;2;;;"},
+        {"the indications' pair", [](BudzetNiepewnosci& x) { x.uWskazan = q("0,5"), x.kWskazan = q("2"); },
+         "1,0;2;0,2;0,5;1,0;1;0;;;0,5;2;"},
+        {"the form set aside", [](BudzetNiepewnosci& x) { x.bezModelu = false; }, "1,0;2;0,2;0,5;1,0;1;0;;;;;"},
+    };
+    for (const auto& p : przypadki) {
+        BudzetNiepewnosci zmieniony = b;
+        p.zmien(zmieniony);
+        EXPECT_EQ(reports::formatujBudzet(zmieniony), kNaglowek + kKolumnyJedenastu + p.linia + "\r\n") << p.why;
+    }
 }
 
 TEST(BudgetFile, ADamagedFileIsRefusedWhole) {
     const char* const zle[] = {
-        "[Budzet niepewnosci ]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n",       // header
-        "[Budzet niepewnosci]\r\nk;\r\n",                                // no data line
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;\r\n",          // five fields
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;0;\r\n",      // seven
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1\r\n",         // no ";" after the last
-        "[Budzet niepewnosci]\r\nk;\r\n1.0;2;0,2;0,5;1,0;1;\r\n",        // a decimal point
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;0;0,2;0,5;1,0;1;\r\n",        // k = 0 would divide by zero
-        "[Budzet niepewnosci]\r\nk;\r\n-1,0;2;0,2;0,5;1,0;1;\r\n",       // negative
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;2;\r\n",        // no such rule
-        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n1;\r\n",  // a second line
+        "[Budzet niepewnosci ]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n",            // header
+        "[Budzet niepewnosci]\r\nk;\r\n",                                     // no data line
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;\r\n",               // five fields
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;0;\r\n",           // seven
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;0;;;;\r\n",        // ten
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;0;;;;;;\r\n",      // twelve
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1\r\n",              // no ";" after the last
+        "[Budzet niepewnosci]\r\nk;\r\n1.0;2;0,2;0,5;1,0;1;\r\n",             // a decimal point
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;0;0,2;0,5;1,0;1;\r\n",             // k = 0 would divide by zero
+        "[Budzet niepewnosci]\r\nk;\r\n-1,0;2;0,2;0,5;1,0;1;\r\n",            // negative
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;2;\r\n",             // no such rule
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;\r\n1;\r\n",       // a second line
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;2;;;;;\r\n",       // no such model
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;;;;;;\r\n",        // no model
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;1;0,02;;;;\r\n",   // U of the force without k
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;1;;;;2;\r\n",      // k of the indications without U
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;1;0,02;0;;;\r\n",  // k of the force 0
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;1;;;-0,5;2;\r\n",  // negative U
+        "[Budzet niepewnosci]\r\nk;\r\n1,0;2;0,2;0,5;1,0;1;1;0.02;2;;;\r\n",  // a decimal point in a pair
     };
     for (const char* z : zle) {
         BudzetNiepewnosci b = budzet("9", "9", "9", "9", "9", "0");
         EXPECT_EQ(reports::parsujBudzet(QByteArray(z), b), OdczytBudzetu::ZlyFormat) << z;
         EXPECT_EQ(b, budzet("9", "9", "9", "9", "9", "0")) << z;
+    }
+}
+
+TEST(BudgetNumbers, TheModelAndEachPairOrTheFieldAtFault) {
+    using reports::ModelNiepewnosci;
+    const struct {
+        const char* why;
+        BudzetNiepewnosci b;
+        const char* zlePole;  // nullptr: numbers
+        ModelNiepewnosci model;
+        double uN, kN, uW, kW;  // -1: not given
+    } przypadki[] = {
+        {"both pairs empty", jedenascie("1,0", "1", "0", "", "", "", ""), nullptr, ModelNiepewnosci::Prosty, -1, -1, -1,
+         -1},
+        {"both pairs", jedenascie("1,0", "1", "1", "0,02", "2", "0,5", "1,65"), nullptr, ModelNiepewnosci::MonteCarlo,
+         0.02, 2, 0.5, 1.65},
+        {"a pair of blanks is empty", jedenascie("1,0", "1", "1", " ", "", "", " "), nullptr,
+         ModelNiepewnosci::MonteCarlo, -1, -1, -1, -1},
+        {"U of the force without its k", jedenascie("1,0", "1", "1", "0,02", "", "", ""),
+         "Współczynnik rozszerzenia nacisku k"},
+        {"k of the force without its U", jedenascie("1,0", "1", "1", "", "2", "", ""),
+         "Niepewność pomiaru nacisku U [N]"},
+        {"k of the indications 0", jedenascie("1,0", "1", "1", "", "", "0,5", "0"),
+         "Współczynnik rozszerzenia wskazań k"},
+        {"U of the indications no number", jedenascie("1,0", "1", "1", "", "", "pół", "2"),
+         "Niepewność pomiaru wskazań U [µm]"},
+        {"a model neither 0 nor 1", jedenascie("1,0", "1", "MC", "", "", "", ""), "Model niepewności"},
+        {"the reference before the pairs", jedenascie("x", "1", "1", "0,02", "", "", ""), "Niepewność wzorca U [µm]"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.why);
+        QString zlePole;
+        const std::optional<reports::LiczbyBudzetu> l = reports::liczbyBudzetu(p.b, &zlePole);
+        if (p.zlePole) {
+            EXPECT_FALSE(l);
+            EXPECT_EQ(zlePole, q(p.zlePole));
+            continue;
+        }
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->model, p.model);
+        EXPECT_EQ(l->nacisk.has_value(), p.uN >= 0);
+        if (l->nacisk) {
+            EXPECT_DOUBLE_EQ(l->nacisk->U, p.uN);
+            EXPECT_DOUBLE_EQ(l->nacisk->k, p.kN);
+        }
+        EXPECT_EQ(l->wskazania.has_value(), p.uW >= 0);
+        if (l->wskazania) {
+            EXPECT_DOUBLE_EQ(l->wskazania->U, p.uW);
+            EXPECT_DOUBLE_EQ(l->wskazania->k, p.kW);
+        }
     }
 }
 

@@ -809,7 +809,9 @@ reports::TekstySwiadectwa tekstyProby() {
                                                          "Głowica nr 123",
                                                          "U = 2 µm",
                                                          "Spełnia wymagania",
-                                                         "Nie spełnia: [niespełnione]."};
+                                                         "Nie spełnia: [niespełnione].",
+                                                         "Procedura PW-01",
+                                                         "PN-EN ISO 463:2006"};
     for (int k = 0; k < reports::kLiczbaTekstow; ++k) t[k] = q(teksty[k]);
     return t;
 }
@@ -1452,7 +1454,7 @@ TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
     EXPECT_EQ(dane.read("danesw.tvr"), QByteArray("[Dane swiadectw]\r\n") + reports::kKolumnyDanychSwiadectw +
                                            "\r\nG-0;R/0/2026;01.02.2026;Ewa Nowak;20,5;45;Zak\xB3"
                                            "ad Mechaniczny\\s \xA3\xF3"
-                                           "d\x9F\\nul. D\xB3uga 1;GM-7;123/2026;1,0;2;0,2;0,5;1,0;1;\r\n");
+                                           "d\x9F\\nul. D\xB3uga 1;GM-7;123/2026;1,0;2;0,2;0,5;1,0;1;1;;;;;;\r\n");
 
     const std::vector<Fragment> strona = pdf(d.variant(reports::kSwiadectwo));
     const QString przed = slowa(strona);
@@ -1480,7 +1482,7 @@ TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
     });
     polecenie(d, "Budżet niepewności…");
     EXPECT_EQ(dane.read("niepewn.tvr"),
-              QByteArray("[Budzet niepewnosci]\r\n") + reports::kKolumnyBudzetu + "\r\n3,0;2;0,2;0,5;1,0;0;\r\n");
+              QByteArray("[Budzet niepewnosci]\r\n") + reports::kKolumnyBudzetu + "\r\n3,0;2;0,2;0,5;1,0;0;1;;;;;\r\n");
     // A reprint of the check prints what it printed.
     EXPECT_EQ(slowa(pdf(d.variant(reports::kSwiadectwo))), przed);
 
@@ -1501,7 +1503,7 @@ TEST_F(Report, CertificatePrintsTheDataOfItsCheckAndTheBudgetSavedWithThem) {
         return platform::mrNone;
     });
     polecenie(d, "Dane świadectwa…");
-    EXPECT_TRUE(dane.read("danesw.tvr").endsWith(";GM-7;123/2026;3,0;2;0,2;0,5;1,0;0;\r\n"));
+    EXPECT_TRUE(dane.read("danesw.tvr").endsWith(";GM-7;123/2026;3,0;2;0,2;0,5;1,0;0;1;;;;;;\r\n"));
     const QString potem = slowa(pdf(d.variant(reports::kSwiadectwo)));
     EXPECT_TRUE(potem.contains(q("U = 5,2 µm"))) << potem.toStdString();
     EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();

@@ -51,9 +51,9 @@ TEST(CertificateFile, BytesAreWindows1250WithCrLf) {
     t[0] = q("Łódź;\nx\\");
     const QByteArray plik = reports::formatujTrescSwiadectwa(t);
     EXPECT_TRUE(plik.startsWith("[Tresc swiadectwa]\r\nPole;Tekst;\r\nMemo1;\xA3\xF3\x64\x9F\\s\\nx\\\\;\r\nMemo3;"));
-    EXPECT_TRUE(plik.endsWith("\r\nMemo8;Tekst 6;\r\nMemo9;Tekst 7;\r\n"));
-    EXPECT_EQ(plik.count('\n'), 10);
-    EXPECT_EQ(plik.count("\r\n"), 10);
+    EXPECT_TRUE(plik.endsWith("\r\nMemo8;Tekst 6;\r\nMemo9;Tekst 7;\r\nMemo10;Tekst 8;\r\nMemo11;Tekst 9;\r\n"));
+    EXPECT_EQ(plik.count('\n'), 12);
+    EXPECT_EQ(plik.count("\r\n"), 12);
     // LF-only line ends, as an editor may leave them, read the same.
     QByteArray lf = plik;
     lf.replace("\r\n", "\n");
@@ -90,22 +90,41 @@ TEST(CertificateFile, DamagedFileIsRefusedWhole) {
     }
 }
 
-// A lab's file from before the text of non-compliance: its seven texts
-// stand, the eighth takes its sample wording, and saving writes all eight.
-TEST(CertificateFile, FileOfTheSevenEarlierTextsStillReads) {
-    const QByteArray osiem = reports::formatujTrescSwiadectwa(rozne());
-    QByteArray siedem = osiem;
-    siedem.replace("Memo9;Tekst 7;\r\n", "");
-    ASSERT_EQ(siedem.count("\r\n"), 9);
+// A lab's file from before the text of non-compliance (seven texts), or
+// before the method's document and the specification (eight): the texts it
+// holds stand, the others take their sample wording, and it is written back
+// as it was, with as many texts as it held, until saved.
+TEST(CertificateFile, FilesOfTheEarlierTextsStillReadAndComeBackAsTheyWere) {
+    const QByteArray dziesiec = reports::formatujTrescSwiadectwa(rozne());
+    const QByteArray osiem = QByteArray(dziesiec).replace("Memo10;Tekst 8;\r\nMemo11;Tekst 9;\r\n", "");
+    const QByteArray siedem = QByteArray(osiem).replace("Memo9;Tekst 7;\r\n", "");
+    const struct {
+        const char* dlaczego;
+        QByteArray plik;
+        int liczba;
+    } przypadki[] = {{"seven", siedem, 7}, {"eight", osiem, 8}, {"ten", dziesiec, 10}};
+    const TekstySwiadectwa przyklady = reports::przykladoweTekstySwiadectwa();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.dlaczego);
+        ASSERT_EQ(p.plik.count("\r\n"), 2 + p.liczba);
+        TekstySwiadectwa odczyt;
+        int liczba = 0;
+        ASSERT_EQ(reports::parsujTrescSwiadectwa(p.plik, odczyt, &liczba), OdczytSwiadectwa::Wczytano);
+        EXPECT_EQ(liczba, p.liczba);
+        TekstySwiadectwa oczekiwane = rozne();
+        for (int k = p.liczba; k < reports::kLiczbaTekstow; ++k) oczekiwane[k] = przyklady[k];
+        EXPECT_EQ(odczyt, oczekiwane);
+        EXPECT_EQ(reports::formatujTrescSwiadectwa(odczyt, liczba), p.plik);
+        // Saved, it holds them all.
+        EXPECT_EQ(reports::formatujTrescSwiadectwa(odczyt), reports::formatujTrescSwiadectwa(oczekiwane));
+    }
+    EXPECT_TRUE(przyklady[reports::kNiezgodnosc].contains(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
+    EXPECT_EQ(przyklady[reports::kMetoda], q("Procedura wzorcowania PW-01, wydanie 1"));
+    EXPECT_EQ(przyklady[reports::kSpecyfikacja], q("PN-EN ISO 463:2006"));
+    // The texts in any order, the tenth among them.
+    QList<QByteArray> linie = dziesiec.split('\n');
+    std::swap(linie[2], linie[11]);
     TekstySwiadectwa odczyt;
-    ASSERT_EQ(reports::parsujTrescSwiadectwa(siedem, odczyt), OdczytSwiadectwa::Wczytano);
-    TekstySwiadectwa oczekiwane = rozne();
-    oczekiwane[reports::kNiezgodnosc] = reports::przykladoweTekstySwiadectwa()[reports::kNiezgodnosc];
-    EXPECT_EQ(odczyt, oczekiwane);
-    EXPECT_TRUE(odczyt[reports::kNiezgodnosc].contains(QString::fromUtf8(reports::kMiejsceNiespelnionych)));
-    // The texts in any order, the eighth among them.
-    QList<QByteArray> linie = osiem.split('\n');
-    std::swap(linie[2], linie[9]);
     ASSERT_EQ(reports::parsujTrescSwiadectwa(linie, odczyt), OdczytSwiadectwa::Wczytano);
     EXPECT_EQ(odczyt, rozne());
 }
@@ -179,6 +198,33 @@ TEST_F(CertificateTextsFile, SavedTextsComeBackInTheNextRun) {
         return platform::mrCancel;
     });
     EXPECT_EQ(Form8->Edytuj(), platform::mrCancel);
+}
+
+// The lab's file of eight texts stays so while the dialog only looks;
+// saved, it holds the method's document and the specification as typed.
+TEST_F(CertificateTextsFile, AFileOfEightTextsShowsTheTwoNewOnesAndSavedHoldsTen) {
+    const QByteArray osiem =
+        reports::formatujTrescSwiadectwa(rozne()).replace("Memo10;Tekst 8;\r\nMemo11;Tekst 9;\r\n", "");
+    dane.write("swiadect.tvr", osiem);
+    okna.onNextModal([](QDialog&) {
+        EXPECT_EQ(Form8->Memo9->toPlainText(), q("Tekst 7"));
+        EXPECT_EQ(Form8->Memo10->toPlainText(), q("Procedura wzorcowania PW-01, wydanie 1"));
+        EXPECT_EQ(Form8->Memo11->toPlainText(), q("PN-EN ISO 463:2006"));
+        return platform::mrCancel;
+    });
+    EXPECT_EQ(Form8->Edytuj(), platform::mrCancel);
+    EXPECT_EQ(dane.read("swiadect.tvr"), osiem);
+
+    okna.onNextModal([](QDialog&) {
+        Form8->Memo10->setPlainText(q("PW-07; wydanie 3"));
+        Form8->Memo11->setPlainText(q("PN-EN ISO 463:2006\nwymagania producenta"));
+        Form8->Button1->click();
+        return platform::mrNone;
+    });
+    EXPECT_EQ(Form8->Edytuj(), platform::mrOk);
+    EXPECT_TRUE(okna.messages.empty()) << okna.texts().join('|').toStdString();
+    EXPECT_EQ(dane.read("swiadect.tvr"),
+              osiem + "Memo10;PW-07\\s wydanie 3;\r\nMemo11;PN-EN ISO 463:2006\\nwymagania producenta;\r\n");
 }
 
 TEST_F(CertificateTextsFile, WhatCannotBeSavedLeavesTheFileAsItWas) {

@@ -1,4 +1,4 @@
-// "Treść świadectwa": created at start-up, its eight memos holding sample
+// "Treść świadectwa": created at start-up, its ten memos holding sample
 // texts, and its two buttons closing it with their results.
 
 #include "reports/Unit8.h"
@@ -16,7 +16,7 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class CertificateTexts : public AppFixture {};
 
-TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
+TEST_F(CertificateTexts, TenLabelledMemosWithSampleTexts) {
     ASSERT_TRUE(Form8);
     EXPECT_EQ(Form8->windowTitle(), q("Treść świadectwa"));
     const std::pair<QPlainTextEdit*, const char*> pola[] = {
@@ -24,6 +24,7 @@ TEST_F(CertificateTexts, EightLabelledMemosWithSampleTexts) {
         {Form8->Memo4, "Metoda spr./wzorc."},     {Form8->Memo5, "Warunki środowiskowe"},
         {Form8->Memo6, "Spójność pomiarowa"},     {Form8->Memo7, "Niepewność pomiaru"},
         {Form8->Memo8, "Zgodność z wymaganiami"}, {Form8->Memo9, "Niezgodność z wymaganiami"},
+        {Form8->Memo10, "Metoda wzorcowania"},    {Form8->Memo11, "Specyfikacja wymagań"},
     };
     QStringList podpisy;
     for (const QLabel* l : Form8->findChildren<QLabel*>()) podpisy << l->text();

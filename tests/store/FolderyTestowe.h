@@ -63,7 +63,9 @@ inline sprawdzenieRecord sprawdzenieTestowe(int czujnik, int numer, int punkty =
 // A folder with every kind of record: gauges with Polish letters and with
 // fields beyond the record, checks of several gauges interleaved,
 // certificate texts and data with line ends, ";" and backslashes, a budget
-// of the lab's own, a report header, and column lines of another program.
+// of the lab's own with both components, certificate data of a line written
+// before the model and one of the present form, a report header, and column
+// lines of another program.
 inline void pelnyFolder(const QString& folder) {
     std::vector<czujnikRecord> czujniki{gaugeWithDistinctFields(), plainGauge(QStringLiteral("ŁÓDŹ-7")),
                                         plainGauge(QStringLiteral("CZ-3"))};
@@ -90,13 +92,38 @@ inline void pelnyFolder(const QString& folder) {
     reports::BudzetNiepewnosci budzet;
     budzet.uWzorca = QStringLiteral("0,8");
     budzet.regula = QStringLiteral("0");
+    budzet.uNacisku = QStringLiteral("0,02");
+    budzet.kNacisku = QStringLiteral("2");
+    budzet.uWskazan = QStringLiteral("0,5");
+    budzet.kWskazan = QStringLiteral("1,65");
     zapiszW(folder, reports::kPlikBudzetu, reports::formatujBudzet(budzet));
 
+    // The second line: Monte Carlo, the force's pair, 7 readings.
+    QByteArray dane =
+        certificateDataFile({certificateDataLine("nr", "KC/000001/2026", "02.02.2026;Anna Nowak"),
+                             certificateDataLine("CZ-3", "KC/000002/2026", "03.03.2026;Anna Nowak") + "1;0,02;2;;;7;"});
+    dane.replace("Regula;\r\n", QByteArray("Regula;Model;U_nacisku_N;k_nacisku;U_wskazan_um;k_wskazan;"
+                                           "Liczba_odczytow_rozrzutu;\r\n"));
+    zapiszW(folder, reports::kPlikDanychSwiadectw, dane);
+    zapiszW(folder, reports::kPlikNaglowka,
+            *reports::formatujPlikNaglowka(QStringLiteral("Laboratorium Pomiarowe „Żuraw”, ul. Długa 5; tel. 12")));
+}
+
+// The full folder with its certificate files as a program before the model
+// wrote them: a budget of six fields, certificate data of 15-field lines
+// under their column line, and `teksty` texts (7 or 8).
+inline void folderStarszychPostaci(const QString& folder, int teksty) {
+    pelnyFolder(folder);
+    reports::TekstySwiadectwa t;
+    ASSERT_EQ(reports::parsujTrescSwiadectwa(fileBytes(plikW(folder, reports::kPlikSwiadectwa)), t),
+              reports::OdczytSwiadectwa::Wczytano);
+    zapiszW(folder, reports::kPlikSwiadectwa, reports::formatujTrescSwiadectwa(t, teksty));
+    zapiszW(
+        folder, reports::kPlikBudzetu,
+        QByteArray("[Budzet niepewnosci]\r\n") + reports::kKolumnyBudzetuBezModelu + "\r\n0,8;2;0,2;0,5;1,0;0;\r\n");
     zapiszW(folder, reports::kPlikDanychSwiadectw,
             certificateDataFile({certificateDataLine("nr", "KC/000001/2026", "02.02.2026;Anna Nowak"),
                                  certificateDataLine("CZ-3", "KC/000002/2026", "03.03.2026;Anna Nowak")}));
-    zapiszW(folder, reports::kPlikNaglowka,
-            *reports::formatujPlikNaglowka(QStringLiteral("Laboratorium Pomiarowe „Żuraw”, ul. Długa 5; tel. 12")));
 }
 
 // A folder of years of checks: `czujnikow` gauges and `liczba` checks of

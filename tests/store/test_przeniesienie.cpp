@@ -48,7 +48,12 @@ TEST_F(Przeniesienie, EveryFolderComesBackByteForByte) {
     const QString rejestr = tmp_.filePath("rejestr");
     zapiszW(rejestr, rejestr::kPlikCzujnikow, rejestr::formatujBazeCzujnikow({plainGauge()}));
     zapiszW(rejestr, kPlikSprawdzen, PustaBazaSprawdzen());
-    const QString przypadki[] = {QStringLiteral(TARVENA_DATA), QStringLiteral(TARVENA_EXAMPLES), pelny, pusty, rejestr};
+    // The certificate's files as written before the model, of eight texts and of seven.
+    const QString starszy = tmp_.filePath("starszy"), najstarszy = tmp_.filePath("najstarszy");
+    folderStarszychPostaci(starszy, 8);
+    folderStarszychPostaci(najstarszy, 7);
+    const QString przypadki[] = {
+        QStringLiteral(TARVENA_DATA), QStringLiteral(TARVENA_EXAMPLES), pelny, pusty, rejestr, starszy, najstarszy};
     for (const QString& folder : przypadki) {
         SCOPED_TRACE(folder.toStdString());
         nowaBazaZeSchematem();
@@ -85,6 +90,46 @@ TEST_F(Przeniesienie, TheRecordsOnTheServerAreTheFolders) {
               }());
     EXPECT_EQ(serwer_->sql(baza_, "SELECT linia FROM tarvena.kolumny WHERE plik = 'czujniki.tvr'"),
               "Id;Numer;Wytwórca;Jedn.;Reszta...;");
+    // The budget's model and components, and each line of the certificate
+    // data in its own form: the older one without them (NULL).
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT concat_ws('|', u_wzorca, model, u_nacisku, k_nacisku, u_wskazan, k_wskazan) FROM "
+                           "tarvena.budzet"),
+              "0,8|1|0,02|2|0,5|1,65");
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT string_agg(concat_ws('|', nr_ewidencyjny, coalesce(model, 'NULL'), u_nacisku, "
+                           "k_nacisku, coalesce(liczba_odczytow_rozrzutu, 'NULL')), ',' ORDER BY kolejnosc) FROM "
+                           "tarvena.dane_swiadectw"),
+              "nr|NULL|NULL,CZ-3|1|0,02|2|7");
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT string_agg(tekst, '|' ORDER BY pole) FROM tarvena.teksty_swiadectwa WHERE "
+                           "pole IN ('Memo10', 'Memo11')"),
+              "Procedura wzorcowania PW-01, wydanie 1|PN-EN ISO 463:2006");
+}
+
+TEST_F(Przeniesienie, TheOlderFormsAreHeldAsSuchAndGoOutSo) {
+    for (const int teksty : {7, 8}) {
+        SCOPED_TRACE(teksty);
+        nowaBazaZeSchematem();
+        QTemporaryDir folder;
+        folderStarszychPostaci(folder.path(), teksty);
+        WynikPrzeniesienia w;
+        QString blad;
+        ASSERT_TRUE(importujFolder(db_, folder.path(), w, blad)) << blad.toStdString();
+        // Only the texts the file held, the budget and each line without what came later.
+        EXPECT_EQ(liczba("teksty_swiadectwa"), teksty);
+        EXPECT_EQ(serwer_->sql(baza_,
+                               "SELECT num_nulls(model, u_nacisku, k_nacisku, u_wskazan, k_wskazan) FROM "
+                               "tarvena.budzet"),
+                  "5");
+        EXPECT_EQ(serwer_->sql(baza_,
+                               "SELECT string_agg(num_nulls(model, u_nacisku, k_nacisku, u_wskazan, k_wskazan, "
+                               "liczba_odczytow_rozrzutu)::text, ',') FROM tarvena.dane_swiadectw"),
+                  "6,6");
+        const QString cel = tmp_.filePath(QStringLiteral("starsze-%1").arg(teksty));
+        ASSERT_TRUE(eksportujFolder(db_, cel, w, blad)) << blad.toStdString();
+        folderyRowne(folder.path(), cel);
+    }
 }
 
 TEST_F(Przeniesienie, YearsOfChecksComeBackByteForByte) {
@@ -163,12 +208,13 @@ TEST_F(Przeniesienie, AFolderThatCannotComeBackWholeIsRefusedAndTheServerStaysAs
              zamien(f, kPlikSprawdzen, linia, zmieniona);
          },
          {"Pliku sprawdze.tvr", "wiersz 5 to „1;KC/000003/2026;"}},
-        {"siedem tekstów świadectwa starszej wersji",
+        {"tekst świadectwa po brakującym",
          [](const QString& f) {
              QByteArray b = bajty(f, reports::kPlikSwiadectwa);
-             zapiszW(f, reports::kPlikSwiadectwa, b.left(b.indexOf("Memo9;")));
+             zapiszW(f, reports::kPlikSwiadectwa,
+                     b.remove(b.indexOf("Memo9;"), b.indexOf("Memo10;") - b.indexOf("Memo9;")));
          },
-         {"Pliku swiadect.tvr", "plik kończy się w wierszu 10, a program zapisałby jeszcze „Memo9;"}},
+         {"Pliku swiadect.tvr", "wiersz 10 to „Memo10;", "a program zapisałby „Memo9;"}},
         {"drugi wiersz nagłówka raportu",
          [](const QString& f) { zapiszW(f, reports::kPlikNaglowka, bajty(f, reports::kPlikNaglowka) + "dalej\r\n"); },
          {"Pliku zmienne.tvr", "od wiersza 2 plik ma jeszcze „dalej”", "tarvena-naglowek"}},

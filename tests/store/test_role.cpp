@@ -57,6 +57,15 @@ TEST_F(Role, TheServerRefusesWhatTheRoleMayNotDo) {
          "roznica_temperatur, roznica_wspolczynnikow, regula) VALUES ('CZ-3', 'KC/9', '01.01.2027', 'Ola', '20', '40', "
          "'', '', '', '1,0', '2', '0,2', '0,5', '1,0', '1')",
          true, true},
+        {"INSERT INTO tarvena.dane_swiadectw (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, "
+         "wilgotnosc, zglaszajacy, wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, "
+         "roznica_temperatur, roznica_wspolczynnikow, regula, model, u_nacisku, k_nacisku, u_wskazan, k_wskazan, "
+         "liczba_odczytow_rozrzutu) VALUES ('CZ-3', 'KC/9', '01.01.2027', 'Ola', '20', '40', '', '', '', '1,0', '2', "
+         "'0,2', '0,5', '1,0', '1', '1', '0,02', '2', '', '', '7')",
+         true, true},
+        {"UPDATE tarvena.dane_swiadectw SET liczba_odczytow_rozrzutu = '5', model = '0', u_nacisku = '', "
+         "k_nacisku = '', u_wskazan = '', k_wskazan = ''",
+         true, true},
         {"DELETE FROM tarvena.sprawdzenia WHERE kolejnosc = 1", false, true},
         {"DELETE FROM tarvena.czujniki WHERE nr_ewidencyjny = 'CZ-3'", false, true},
         {"UPDATE tarvena.czujniki SET producent = 'Inny'", false, true},
@@ -69,6 +78,7 @@ TEST_F(Role, TheServerRefusesWhatTheRoleMayNotDo) {
          false, true},
         {"UPDATE tarvena.teksty_swiadectwa SET tekst = 'Inny'", false, true},
         {"UPDATE tarvena.budzet SET regula = '1'", false, true},
+        {"UPDATE tarvena.budzet SET model = '0', u_wskazan = '0,5', k_wskazan = '2'", false, true},
         {"UPDATE tarvena.naglowek_raportu SET tekst = 'Inny'", false, true},
         {"DELETE FROM tarvena.dane_swiadectw", false, true},
         // A stored check never changes, and the storage order is the server's.

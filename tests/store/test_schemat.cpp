@@ -4,6 +4,7 @@
 #include "FolderyTestowe.h"
 #include "SerwerTestowy.h"
 #include "store/server/Przeniesienie.h"
+#include "store/server/TekstySwiadectwaSql.h"
 
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -152,4 +153,85 @@ TEST_F(NaSerwerze, AVersion1DatabaseIsUpgradedAtStartKeepingItsDataAndThenTellsI
     sluchacz.close();
     sluchacz = QSqlDatabase();
     QSqlDatabase::removeDatabase(nazwa() + "-sluchacz");
+}
+
+// A database of version 3 holds what the program then wrote: eight texts, a
+// budget of six fields and lines of 15. Upgraded, it keeps them, and an
+// export gives the files back as that program wrote them.
+TEST_F(NaSerwerze, AVersion3DatabaseIsUpgradedKeepingItsDataInTheirOlderForms) {
+    WynikInit w;
+    QString blad;
+    ASSERT_TRUE(przygotujSchematWWersji(db_, 3, w, blad)) << blad.toStdString();
+    ASSERT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), "3");
+    QTemporaryDir zrodlo;
+    folderStarszychPostaci(zrodlo.path(), 8);
+    reports::TekstySwiadectwa teksty;
+    ASSERT_EQ(reports::czytajTrescSwiadectwa(plikW(zrodlo.path(), reports::kPlikSwiadectwa), teksty),
+              reports::OdczytSwiadectwa::Wczytano);
+    ASSERT_TRUE(db_.transaction());
+    ASSERT_TRUE(wstawTekstySwiadectwa(db_, teksty, 8, blad)) << blad.toStdString();
+    ASSERT_TRUE(db_.commit());
+    serwer_->sql(baza_,
+                 "INSERT INTO tarvena.budzet (u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur, "
+                 "roznica_wspolczynnikow, regula) VALUES ('0,8', '2', '0,2', '0,5', '1,0', '0')");
+    const QString linia =
+        "INSERT INTO tarvena.dane_swiadectw (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, "
+        "wilgotnosc, zglaszajacy, wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, "
+        "roznica_temperatur, roznica_wspolczynnikow, regula) VALUES ('%1', '%2', '%3', 'Anna Nowak', '20,1', '45', "
+        "E'Zakład; Łód\\nul. 5', 'G-1', 'M-7', '1,0', '2', '0,2', '0,5', '1,0', '1')";
+    serwer_->sql(baza_, linia.arg("nr", "KC/000001/2026", "02.02.2026"));
+    serwer_->sql(baza_, linia.arg("CZ-3", "KC/000002/2026", "03.03.2026"));
+
+    ASSERT_TRUE(uzgodnijSchemat(db_, blad)) << blad.toStdString();
+    EXPECT_EQ(serwer_->sql(baza_, "SELECT wersja FROM tarvena.wersja_schematu"), "4");
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT count(*) FROM tarvena.dane_swiadectw WHERE model IS NULL AND "
+                           "liczba_odczytow_rozrzutu IS NULL"),
+              "2");
+    QTemporaryDir cel;
+    WynikPrzeniesienia wp;
+    ASSERT_TRUE(eksportujFolder(db_, cel.path(), wp, blad)) << blad.toStdString();
+    for (const char* plik : {reports::kPlikSwiadectwa, reports::kPlikBudzetu, reports::kPlikDanychSwiadectw}) {
+        SCOPED_TRACE(plik);
+        EXPECT_EQ(fileBytes(plikW(cel.path(), plik)), fileBytes(plikW(zrodlo.path(), plik)));
+    }
+    // The operator saves the data of a certificate in the new columns too.
+    EXPECT_EQ(serwer_->sql(baza_,
+                           "SELECT has_column_privilege('tarvena_operator', 'tarvena.dane_swiadectw', "
+                           "'liczba_odczytow_rozrzutu', 'UPDATE')"),
+              "t");
+}
+
+// A budget or a line of certificate data is whole in one form or the other,
+// whoever writes it: the older one lacks all the later fields, never some.
+TEST_F(NaSerwerze, TheServerTakesTheLaterFieldsAllOrNone) {
+    zrobSchemat();
+    serwer_->sql(baza_,
+                 "INSERT INTO tarvena.budzet (u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur, "
+                 "roznica_wspolczynnikow, regula) VALUES ('1,0', '2', '0,2', '0,5', '1,0', '1')");
+    serwer_->sql(baza_,
+                 "INSERT INTO tarvena.dane_swiadectw (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, "
+                 "wilgotnosc, zglaszajacy, wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, "
+                 "roznica_temperatur, roznica_wspolczynnikow, regula) VALUES ('CZ-1', 'KC/1', '01.01.2027', 'Ola', "
+                 "'', '', '', '', '', '1,0', '2', '0,2', '0,5', '1,0', '1')");
+    const QString przed = stanBazy();
+    const struct {
+        const char* sql;
+        const char* ograniczenie;
+    } przypadki[] = {
+        {"UPDATE tarvena.budzet SET model = '1'", "budzet_caly_albo_bez_modelu"},
+        {"UPDATE tarvena.budzet SET model = '1', u_nacisku = '', k_nacisku = '', u_wskazan = '', k_wskazan = ';'",
+         "nowe_pola_budzetu_w_wierszu"},
+        {"UPDATE tarvena.dane_swiadectw SET liczba_odczytow_rozrzutu = '5'", "dane_cale_albo_bez_modelu"},
+        {"UPDATE tarvena.dane_swiadectw SET model = '0', u_nacisku = '', k_nacisku = '', u_wskazan = '', "
+         "k_wskazan = ''",
+         "dane_cale_albo_bez_modelu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sql);
+        QString bledy;
+        EXPECT_NE(serwer_->psql(baza_, QString(), p.sql, nullptr, &bledy), 0);
+        EXPECT_TRUE(bledy.contains(QLatin1String(p.ograniczenie))) << bledy.toStdString();
+    }
+    EXPECT_EQ(stanBazy(), przed);
 }

@@ -84,6 +84,9 @@ std::vector<Zmiana> zmiany() {
     budzet.uWzorca = QStringLiteral("0,7");
     budzet.kWzorca = QStringLiteral("2,5");
     budzet.regula = QStringLiteral("0");
+    budzet.model = QStringLiteral("0");
+    budzet.uWskazan = QStringLiteral("0,4");
+    budzet.kWskazan = QStringLiteral("2");
     const QString naglowek = QStringLiteral("Laboratorium „Żuraw”; ") + kWstrzykniecie;
     const auto zapiszNaglowekWFolderze = [](const QString& n) {
         return platform::writeFileAtomically(platform::dataPath(QLatin1String(reports::kPlikNaglowka)),
@@ -91,10 +94,14 @@ std::vector<Zmiana> zmiany() {
     };
     const reports::DaneSwiadectwa a =
         daneSwiadectwa("CZ-1", "KC/7", QStringLiteral("Zakład; ul. Długa\n") + kWstrzykniecie);
-    const reports::DaneSwiadectwa b = daneSwiadectwa("CZ-2", "KC/8", QStringLiteral("Inny"));
+    reports::DaneSwiadectwa b = daneSwiadectwa("CZ-2", "KC/8", QStringLiteral("Inny"));
+    b.liczbaOdczytow = QStringLiteral("3");
     reports::DaneSwiadectwa a2 = a;
     a2.zglaszajacy = QStringLiteral("Zmieniony \\ zgłaszający");
     a2.budzet.regula = QStringLiteral("0");
+    a2.budzet.uNacisku = QStringLiteral("0,03");
+    a2.budzet.kNacisku = QStringLiteral("2");
+    a2.liczbaOdczytow = QStringLiteral("10");
     // The key of the first line of the full folder's danesw.tvr.
     reports::DaneSwiadectwa pierwsza = daneSwiadectwa("nr", "KC/000001/2026", QStringLiteral("Zastąpiony"));
     const auto dane = [](const reports::DaneSwiadectwa& d) -> Zmiana {
@@ -125,16 +132,19 @@ std::vector<Zmiana> zmiany() {
 TEST_F(Zapisy, TheSameEditsOnAFolderAndOnTheServerExportToTheSameFiles) {
     const struct {
         const char* start;
-        bool pelny;  // the full folder imported first; otherwise nothing, so every file is new
-    } przypadki[] = {{"an empty server and folder", false}, {"a folder imported", true}};
+        void (*folder)(const QString&);  // imported first; nullptr: nothing, so every file is new
+    } przypadki[] = {{"an empty server and folder", nullptr},
+                     {"a folder imported", pelnyFolder},
+                     // Its texts, budget and data lines saved in the present forms, a line left older.
+                     {"a folder of the older forms imported", [](const QString& f) { folderStarszychPostaci(f, 8); }}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.start);
         nowaBazaZeSchematem();
         QTemporaryDir katalog;
         const QString folder = katalog.filePath("folder"), eksport = katalog.filePath("eksport");
         QDir().mkpath(folder);
-        if (p.pelny) {
-            pelnyFolder(folder);
+        if (p.folder) {
+            p.folder(folder);
             WynikPrzeniesienia w;
             QString blad;
             ASSERT_TRUE(importujFolder(db_, folder, w, blad)) << blad.toStdString();
@@ -211,6 +221,14 @@ TEST_F(Zapisy, AnyTextIsStoredAsTextAndReadBackAsIt) {
     ASSERT_TRUE(zapiszDaneSwiadectwa(jan, d, blad)) << blad.toStdString();
     // Saved again: the same line, replaced.
     ASSERT_TRUE(zapiszDaneSwiadectwa(jan, d, blad)) << blad.toStdString();
+    // A line of the older form stays so, one of the present form keeps its number of readings.
+    reports::DaneSwiadectwa starsza = daneSwiadectwa("CZ-9", "KC/9", QStringLiteral("Firma"));
+    starsza.budzet = reports::budzetBezModelu();
+    reports::DaneSwiadectwa zLiczba = daneSwiadectwa("CZ-9", "KC/10", QStringLiteral("Firma"));
+    zLiczba.budzet.model = QStringLiteral("0");
+    zLiczba.liczbaOdczytow = QStringLiteral("4");
+    ASSERT_TRUE(zapiszDaneSwiadectwa(jan, starsza, blad)) << blad.toStdString();
+    ASSERT_TRUE(zapiszDaneSwiadectwa(jan, zLiczba, blad)) << blad.toStdString();
 
     std::optional<reports::TekstySwiadectwa> wTeksty;
     std::optional<QString> wNaglowek;
@@ -220,8 +238,24 @@ TEST_F(Zapisy, AnyTextIsStoredAsTextAndReadBackAsIt) {
     ASSERT_TRUE(wczytajDaneSwiadectw(jan, wDane, blad)) << blad.toStdString();
     EXPECT_EQ(wTeksty, teksty);
     EXPECT_EQ(wNaglowek, kWstrzykniecie);
-    ASSERT_EQ(wDane.size(), 1u);
+    ASSERT_EQ(wDane.size(), 3u);
     EXPECT_TRUE(wDane[0] == d);
+    EXPECT_TRUE(wDane[1] == starsza);
+    EXPECT_TRUE(wDane[1].budzet.bezModelu);
+    EXPECT_TRUE(wDane[2] == zLiczba);
+    EXPECT_FALSE(wDane[2].budzet.bezModelu);
+
+    // The budget of either form, read back as saved.
+    reports::BudzetNiepewnosci budzet;
+    budzet.uNacisku = QStringLiteral("0,02");
+    budzet.kNacisku = QStringLiteral("2");
+    for (const reports::BudzetNiepewnosci& b : {budzet, reports::budzetBezModelu()}) {
+        std::optional<reports::BudzetNiepewnosci> wBudzet;
+        ASSERT_TRUE(zapiszBudzet(jan, b, blad)) << blad.toStdString();
+        ASSERT_TRUE(wczytajBudzet(jan, wBudzet, blad)) << blad.toStdString();
+        EXPECT_EQ(wBudzet, b);
+        EXPECT_EQ(wBudzet->bezModelu, b.bezModelu);
+    }
     EXPECT_EQ(serwer_->sql(baza_, "SELECT to_regclass('tarvena.czujniki') IS NOT NULL"), "t");
 }
 
@@ -236,6 +270,13 @@ TEST_F(Zapisy, WhatTheDataFilesCouldNotHoldIsRefusedAndNothingChanges) {
     reports::DaneSwiadectwa dane = daneSwiadectwa("CZ-1", "KC/1", QStringLiteral("Firma Ø"));
     reports::DaneSwiadectwa zlyBudzet = daneSwiadectwa("CZ-1", "KC/1", QStringLiteral("Firma"));
     zlyBudzet.budzet.regula = QStringLiteral("2");
+    reports::BudzetNiepewnosci polowaPary;
+    polowaPary.uWskazan = QStringLiteral("0,5");
+    reports::BudzetNiepewnosci paraZeSrednikiem;
+    paraZeSrednikiem.uNacisku = QStringLiteral("0;02");
+    paraZeSrednikiem.kNacisku = QStringLiteral("2");
+    reports::DaneSwiadectwa jedenascieOdczytow = daneSwiadectwa("CZ-1", "KC/1", QStringLiteral("Firma"));
+    jedenascieOdczytow.liczbaOdczytow = QStringLiteral("11");
     const struct {
         const char* co;
         std::function<bool(QString&)> zapisz;
@@ -260,6 +301,16 @@ TEST_F(Zapisy, WhatTheDataFilesCouldNotHoldIsRefusedAndNothingChanges) {
         {"budżet danych świadectwa", [&](QString& b) { return zapiszDaneSwiadectwa(jan, zlyBudzet, b); },
          "Pole \"Reguła decyzyjna\" budżetu niepewności nie jest prawidłową liczbą; dane świadectwa nie zostały "
          "zapisane."},
+        {"budżet z połową pary", [&](QString& b) { return zapiszBudzet(jan, polowaPary, b); },
+         "Pole \"Współczynnik rozszerzenia wskazań k\" budżetu niepewności nie jest prawidłową liczbą; nic nie "
+         "zapisano."},
+        {"para budżetu ze średnikiem", [&](QString& b) { return zapiszBudzet(jan, paraZeSrednikiem, b); },
+         "Pole budżetu niepewności \"Niepewność pomiaru nacisku U [N]\" zawiera znak \";\", którego nie można "
+         "zapisać w pliku danych; nic nie zapisano."},
+        {"liczba odczytów danych świadectwa",
+         [&](QString& b) { return zapiszDaneSwiadectwa(jan, jedenascieOdczytow, b); },
+         "Pole \"Liczba odczytów rozrzutu wskazań\" musi być liczbą całkowitą od 2 do 10 albo puste; dane "
+         "świadectwa nie zostały zapisane."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);

@@ -1,6 +1,7 @@
 #include "store/server/DaneSwiadectwSql.h"
 
 #include "platform/Cp1250.h"
+#include "store/server/BudzetSql.h"
 #include "store/server/Wiersze.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace {
 
 using reports::DaneSwiadectwa;
 
-// Each column with where its text lies in a line's data.
+// The columns before the budget's copy, each with where its text lies in a line's data.
 struct Kolumna {
     const char* nazwa;
     QString* (*pole)(DaneSwiadectwa&);
@@ -27,20 +28,36 @@ const Kolumna kKolumny[] = {
     {"zglaszajacy", TARVENA_POLE(d.zglaszajacy)},
     {"wzorzec_nr", TARVENA_POLE(d.wzorzecNr)},
     {"wzorzec_swiadectwo", TARVENA_POLE(d.wzorzecSwiadectwo)},
-    {"u_wzorca", TARVENA_POLE(d.budzet.uWzorca)},
-    {"k_wzorca", TARVENA_POLE(d.budzet.kWzorca)},
-    {"rozdzielczosc", TARVENA_POLE(d.budzet.rozdzielczosc)},
-    {"roznica_temperatur", TARVENA_POLE(d.budzet.roznicaTemperatur)},
-    {"roznica_wspolczynnikow", TARVENA_POLE(d.budzet.roznicaWspolczynnikow)},
-    {"regula", TARVENA_POLE(d.budzet.regula)},
 };
 #undef TARVENA_POLE
-static_assert(std::size(kKolumny) == reports::kPolaDanychSwiadectwa);
+constexpr int kPrzedBudzetem = static_cast<int>(std::size(kKolumny));
+// After them the budget's copy, then the number of readings.
+constexpr int kLiczbaOdczytow = kPrzedBudzetem + reports::kPolaBudzetu;
+static_assert(kLiczbaOdczytow + 1 == reports::kPolaDanychSwiadectwa);
 
 QStringList kolumny() {
     QStringList k;
     for (const Kolumna& kol : kKolumny) k << QLatin1String(kol.nazwa);
-    return k;
+    return k + kolumnyBudzetu() + QStringList{QStringLiteral("liczba_odczytow_rozrzutu")};
+}
+
+// A line's values in the order of kolumny(): NULL beyond the budget's sixth
+// for a line of the older form.
+QVariantList wartosci(DaneSwiadectwa d) {
+    const bool bezModelu = reports::liniaBezModelu(d);
+    QVariantList w;
+    for (const Kolumna& kol : kKolumny) w << tekst(*kol.pole(d));
+    w += wartosciBudzetu(d.budzet, bezModelu);
+    w << (bezModelu ? brakWartosci() : tekst(d.liczbaOdczytow));
+    return w;
+}
+
+DaneSwiadectwa zWiersza(const QSqlQuery& q) {
+    DaneSwiadectwa d;
+    for (int i = 0; i < kPrzedBudzetem; ++i) *kKolumny[i].pole(d) = q.value(i).toString();
+    d.budzet = budzetZWiersza(q, kPrzedBudzetem);
+    d.liczbaOdczytow = q.value(kLiczbaOdczytow).toString();
+    return d;
 }
 
 }  // namespace
@@ -49,11 +66,8 @@ bool wstawDaneSwiadectw(QSqlDatabase& db, const std::vector<DaneSwiadectwa>& lin
     const QStringList k = QStringList{QStringLiteral("kolejnosc")} + kolumny();
     WstawianieWierszy wstaw(db, QStringLiteral("tarvena.dane_swiadectw"), k, QStringList(k.size(), "?"), 200);
     qint64 kolejnosc = 0;
-    for (DaneSwiadectwa d : linie) {
-        QVariantList wiersz{QVariant::fromValue(++kolejnosc)};
-        for (const Kolumna& kol : kKolumny) wiersz << tekst(*kol.pole(d));
-        if (!wstaw.dodaj(wiersz, blad)) return false;
-    }
+    for (const DaneSwiadectwa& d : linie)
+        if (!wstaw.dodaj(QVariantList{QVariant::fromValue(++kolejnosc)} + wartosci(d), blad)) return false;
     if (!wstaw.zakoncz(blad)) return false;
     if (kolejnosc == 0) return true;
     QSqlQuery s(db);
@@ -66,6 +80,7 @@ bool zapiszDaneSwiadectwa(QSqlDatabase& db, const DaneSwiadectwa& dane, QString&
     // Escaped in the file, a text holds anything but a letter of another code page.
     QString wszystkieTeksty;
     for (const Kolumna& kol : kKolumny) wszystkieTeksty += *kol.pole(d);
+    for (const reports::PoleBudzetu& p : reports::kPolaBudzetuNiepewnosci) wszystkieTeksty += d.budzet.*p.pole;
     if (const QString znak = platform::firstCharacterOutsideCp1250(wszystkieTeksty); !znak.isEmpty()) {
         blad = QStringLiteral(
                    "Dane świadectwa sprawdzenia %1 z %2 (czujnik %3) zawierają znak \"%4\", którego nie można "
@@ -82,10 +97,18 @@ bool zapiszDaneSwiadectwa(QSqlDatabase& db, const DaneSwiadectwa& dane, QString&
                    .arg(zlePole);
         return false;
     }
+    if (!reports::liczbaOdczytowRozrzutu(d.liczbaOdczytow)) {
+        blad = QStringLiteral(
+                   "Pole \"%1\" musi być liczbą całkowitą od %2 do %3 albo puste; dane świadectwa nie zostały "
+                   "zapisane.")
+                   .arg(QString::fromUtf8(reports::kPoleLiczbyOdczytow))
+                   .arg(reports::kNajmniejOdczytow)
+                   .arg(reports::kNajwiecejOdczytow);
+        return false;
+    }
     const QVariantList klucz{tekst(d.klucz.nrEwidencyjny), tekst(d.klucz.nrDokumentu), tekst(d.klucz.data),
                              tekst(d.klucz.sprawdzajacy)};
-    QVariantList wszystkie;
-    for (const Kolumna& kol : kKolumny) wszystkie << tekst(*kol.pole(d));
+    const QVariantList wszystkie = wartosci(d);
     if (!zacznijPolecenie(db, blad)) return false;
     // Two benches saving one check's line at once would otherwise both add it.
     QSqlQuery blokada(db);
@@ -128,11 +151,7 @@ bool wczytajDaneSwiadectw(QSqlDatabase& db, std::vector<DaneSwiadectwa>& linie, 
                  {}, blad))
         return false;
     linie.clear();
-    while (q.next()) {
-        DaneSwiadectwa d;
-        for (int i = 0; i < reports::kPolaDanychSwiadectwa; ++i) *kKolumny[i].pole(d) = q.value(i).toString();
-        linie.push_back(std::move(d));
-    }
+    while (q.next()) linie.push_back(zWiersza(q));
     return przeczytanoDoKonca(q, blad);
 }
 
@@ -148,11 +167,7 @@ bool wczytajDaneSwiadectwa(QSqlDatabase& db, const reports::KluczSwiadectwa& klu
                  blad))
         return false;
     dane.reset();
-    if (q.next()) {
-        reports::DaneSwiadectwa d;
-        for (int i = 0; i < reports::kPolaDanychSwiadectwa; ++i) *kKolumny[i].pole(d) = q.value(i).toString();
-        dane = std::move(d);
-    }
+    if (q.next()) dane = zWiersza(q);
     return przeczytanoDoKonca(q, blad);
 }
 

@@ -297,15 +297,20 @@ bool OdczytFolderu::czytaj(QString& blad) {
         return true;
     };
     std::optional<std::vector<reports::DaneSwiadectwa>> daneSwiadectw;
+    // An older file of texts is given back with as many as it held.
+    int liczbaTekstow = reports::kLiczbaTekstow;
     if (!czytajMaly(
             reports::kPlikSwiadectwa, dane_.teksty,
-            [](const QByteArray& b, reports::TekstySwiadectwa& t) { return reports::parsujTrescSwiadectwa(b, t); },
-            reports::formatujTrescSwiadectwa) ||
+            [&](const QByteArray& b, reports::TekstySwiadectwa& t) {
+                return reports::parsujTrescSwiadectwa(b, t, &liczbaTekstow);
+            },
+            [&](const reports::TekstySwiadectwa& t) { return reports::formatujTrescSwiadectwa(t, liczbaTekstow); }) ||
         !czytajMaly(reports::kPlikBudzetu, dane_.budzet, reports::parsujBudzet, reports::formatujBudzet) ||
         !czytajMaly(reports::kPlikDanychSwiadectw, daneSwiadectw, reports::parsujDaneSwiadectw,
                     reports::formatujDaneSwiadectw))
         return false;
     if (daneSwiadectw) dane_.daneSwiadectw = std::move(*daneSwiadectw);
+    dane_.liczbaTekstow = liczbaTekstow;
 
     if (!czytajSurowy(reports::kPlikNaglowka, bajty, blad)) return false;
     if (bajty) {
@@ -449,16 +454,16 @@ bool ZapisFolderu::zacznij(const DaneFolderu& dane, bool zeSprawdzeniami, QStrin
         !nowyPlik(kPlikSprawdzen, zKolumnami(PustaBazaSprawdzen(), dane.kolumny, kPlikSprawdzen), blad))
         return false;
     if (dane.teksty) {
-        for (int k = 0; k < reports::kLiczbaTekstow; ++k)
+        for (int k = 0; k < dane.liczbaTekstow; ++k)
             if (!doZapisu(reports::zakodujTekstSwiadectwa((*dane.teksty)[k]),
                           QStringLiteral("Tekst świadectwa \"%1\"")
                               .arg(QString::fromUtf8(reports::kPolaSwiadectwa[k].podpis)),
                           blad))
                 return false;
-        if (!nowyPlik(
-                reports::kPlikSwiadectwa,
-                zKolumnami(reports::formatujTrescSwiadectwa(*dane.teksty), dane.kolumny, reports::kPlikSwiadectwa),
-                blad))
+        if (!nowyPlik(reports::kPlikSwiadectwa,
+                      zKolumnami(reports::formatujTrescSwiadectwa(*dane.teksty, dane.liczbaTekstow), dane.kolumny,
+                                 reports::kPlikSwiadectwa),
+                      blad))
             return false;
     }
     if (dane.budzet) {

@@ -45,6 +45,7 @@ extern const char* const kPlikiDanych[6];
 struct DaneFolderu {
     std::vector<czujnikRecord> czujniki;
     std::optional<reports::TekstySwiadectwa> teksty;
+    int liczbaTekstow = reports::kLiczbaTekstow;  // as many as swiadect.tvr held, the others their samples
     std::optional<reports::BudzetNiepewnosci> budzet;
     std::vector<reports::DaneSwiadectwa> daneSwiadectw;
     std::optional<QString> naglowek;

@@ -143,7 +143,7 @@ bool importujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia&
     const DaneFolderu& dane = odczyt.dane();
     std::vector<qint64> id;
     if (!wstawCzujniki(db, dane.czujniki, id, slowa) ||
-        (dane.teksty && !wstawTekstySwiadectwa(db, *dane.teksty, slowa)) ||
+        (dane.teksty && !wstawTekstySwiadectwa(db, *dane.teksty, dane.liczbaTekstow, slowa)) ||
         (dane.budzet && !wstawBudzet(db, *dane.budzet, slowa)) || !wstawDaneSwiadectw(db, dane.daneSwiadectw, slowa) ||
         (dane.naglowek && !wstawNaglowek(db, *dane.naglowek, slowa)))
         return porzuc(bladSerwera(db, slowa, polecenie));
@@ -201,8 +201,9 @@ bool eksportujFolder(QSqlDatabase& db, const QString& folder, WynikPrzeniesienia
     DaneFolderu dane;
     std::vector<qint64> id;
     if (!wczytajKolumny(db, dane.kolumny, slowa) || !wczytajCzujniki(db, dane.czujniki, id, slowa) ||
-        !wczytajTekstySwiadectwa(db, dane.teksty, slowa) || !wczytajBudzet(db, dane.budzet, slowa) ||
-        !wczytajDaneSwiadectw(db, dane.daneSwiadectw, slowa) || !wczytajNaglowek(db, dane.naglowek, slowa))
+        !wczytajTekstySwiadectwa(db, dane.teksty, slowa, &dane.liczbaTekstow) ||
+        !wczytajBudzet(db, dane.budzet, slowa) || !wczytajDaneSwiadectw(db, dane.daneSwiadectw, slowa) ||
+        !wczytajNaglowek(db, dane.naglowek, slowa))
         return zSerwera(slowa);
     QSqlQuery jest(db);
     if (!wykonaj(jest, QStringLiteral("SELECT EXISTS (SELECT 1 FROM tarvena.sprawdzenia)"), {}, slowa) || !jest.next())

@@ -229,6 +229,27 @@ const char* const kWersja3[] = {
     " FOR EACH ROW EXECUTE FUNCTION tarvena.kolumny_programu('danesw.tvr')",
 };
 
+// Version 4: the budget's model and the expanded uncertainties of the force
+// and the indications with their coverage factors, in the budget and in the
+// copy each check's certificate data keep, with the number of readings of
+// the scatter of indications. NULL in all of them is a budget or a line of
+// the older form (six fields of the budget, no number of readings), which an
+// export gives back so; an empty text is a component not given.
+const char* const kWersja4[] = {
+    "ALTER TABLE tarvena.budzet"
+    " ADD COLUMN model text, ADD COLUMN u_nacisku text, ADD COLUMN k_nacisku text,"
+    " ADD COLUMN u_wskazan text, ADD COLUMN k_wskazan text,"
+    " ADD CONSTRAINT nowe_pola_budzetu_w_wierszu CHECK (concat_ws('', model, u_nacisku, k_nacisku, u_wskazan,"
+    "  k_wskazan) !~ E'[;\\r\\n]'),"
+    " ADD CONSTRAINT budzet_caly_albo_bez_modelu CHECK (num_nulls(model, u_nacisku, k_nacisku, u_wskazan,"
+    "  k_wskazan) IN (0, 5))",
+    "ALTER TABLE tarvena.dane_swiadectw"
+    " ADD COLUMN model text, ADD COLUMN u_nacisku text, ADD COLUMN k_nacisku text,"
+    " ADD COLUMN u_wskazan text, ADD COLUMN k_wskazan text, ADD COLUMN liczba_odczytow_rozrzutu text,"
+    " ADD CONSTRAINT dane_cale_albo_bez_modelu CHECK (num_nulls(model, u_nacisku, k_nacisku, u_wskazan,"
+    "  k_wskazan, liczba_odczytow_rozrzutu) IN (0, 6))",
+};
+
 struct Krok {
     int doWersji;
     const char* const* polecenia;
@@ -240,38 +261,51 @@ const Krok kKroki[] = {
     {1, kWersja1, std::size(kWersja1)},
     {2, kWersja2, std::size(kWersja2)},
     {3, kWersja3, std::size(kWersja3)},
+    {4, kWersja4, std::size(kWersja4)},
 };
 static_assert(std::size(kKroki) == kWersjaSchematu);
 
 // The rights of the two roles, set anew by every init: everything is taken
-// back first, so the grants are exactly these whatever was there.
-const char* const kUprawnienia[] = {
-    "REVOKE ALL ON ALL TABLES IN SCHEMA tarvena FROM tarvena_operator, tarvena_kierownik",
-    "REVOKE ALL ON ALL SEQUENCES IN SCHEMA tarvena FROM tarvena_operator, tarvena_kierownik",
-    "REVOKE ALL ON SCHEMA tarvena FROM PUBLIC",
-    "GRANT USAGE ON SCHEMA tarvena TO tarvena_operator, tarvena_kierownik",
-    "GRANT SELECT ON ALL TABLES IN SCHEMA tarvena TO tarvena_operator",
+// back first, so the grants are exactly these whatever was there. Each is
+// given from the version whose columns it names.
+struct Uprawnienie {
+    int odWersji;
+    const char* polecenie;
+};
+const Uprawnienie kUprawnienia[] = {
+    {1, "REVOKE ALL ON ALL TABLES IN SCHEMA tarvena FROM tarvena_operator, tarvena_kierownik"},
+    {1, "REVOKE ALL ON ALL SEQUENCES IN SCHEMA tarvena FROM tarvena_operator, tarvena_kierownik"},
+    {1, "REVOKE ALL ON SCHEMA tarvena FROM PUBLIC"},
+    {1, "GRANT USAGE ON SCHEMA tarvena TO tarvena_operator, tarvena_kierownik"},
+    {1, "GRANT SELECT ON ALL TABLES IN SCHEMA tarvena TO tarvena_operator"},
     // The operator stores a check, in the storage order of the server.
-    "GRANT INSERT (uuid, czujnik, nr_dokumentu, data, sprawdzajacy, odchylki, nacisk_max, rozrzut_nacisku,"
-    " histereza_nacisku, zmiana_wskazan, rozrzut_wskazan, histereza, blad_pelny_zakres, blad_2_obr, blad_1_obr,"
-    " blad_05_obr, blad_01_obr) ON tarvena.sprawdzenia TO tarvena_operator",
-    "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_sprawdzen TO tarvena_operator",
+    {1,
+     "GRANT INSERT (uuid, czujnik, nr_dokumentu, data, sprawdzajacy, odchylki, nacisk_max, rozrzut_nacisku,"
+     " histereza_nacisku, zmiana_wskazan, rozrzut_wskazan, histereza, blad_pelny_zakres, blad_2_obr, blad_1_obr,"
+     " blad_05_obr, blad_01_obr) ON tarvena.sprawdzenia TO tarvena_operator"},
+    {1, "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_sprawdzen TO tarvena_operator"},
     // ... and saves the data of its certificate, replacing what it held.
-    "GRANT INSERT (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, wilgotnosc, zglaszajacy,"
-    " wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur,"
-    " roznica_wspolczynnikow, regula),"
-    " UPDATE (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, wilgotnosc, zglaszajacy,"
-    " wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur,"
-    " roznica_wspolczynnikow, regula) ON tarvena.dane_swiadectw TO tarvena_operator",
-    "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_danych_swiadectw TO tarvena_operator",
+    {1,
+     "GRANT INSERT (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, wilgotnosc, zglaszajacy,"
+     " wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur,"
+     " roznica_wspolczynnikow, regula),"
+     " UPDATE (nr_ewidencyjny, nr_dokumentu, data, sprawdzajacy, temperatura, wilgotnosc, zglaszajacy,"
+     " wzorzec_nr, wzorzec_swiadectwo, u_wzorca, k_wzorca, rozdzielczosc, roznica_temperatur,"
+     " roznica_wspolczynnikow, regula) ON tarvena.dane_swiadectw TO tarvena_operator"},
+    {4,
+     "GRANT INSERT (model, u_nacisku, k_nacisku, u_wskazan, k_wskazan, liczba_odczytow_rozrzutu),"
+     " UPDATE (model, u_nacisku, k_nacisku, u_wskazan, k_wskazan, liczba_odczytow_rozrzutu)"
+     " ON tarvena.dane_swiadectw TO tarvena_operator"},
+    {1, "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_danych_swiadectw TO tarvena_operator"},
     // The manager has all that, and changes the register and the lab's
     // texts, and deletes.
-    "GRANT tarvena_operator TO tarvena_kierownik",
-    "GRANT INSERT, UPDATE, DELETE ON tarvena.czujniki TO tarvena_kierownik",
-    "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_czujnikow TO tarvena_kierownik",
-    "GRANT DELETE ON tarvena.sprawdzenia, tarvena.dane_swiadectw TO tarvena_kierownik",
-    "GRANT INSERT, UPDATE, DELETE ON tarvena.teksty_swiadectwa, tarvena.budzet, tarvena.naglowek_raportu"
-    " TO tarvena_kierownik",
+    {1, "GRANT tarvena_operator TO tarvena_kierownik"},
+    {1, "GRANT INSERT, UPDATE, DELETE ON tarvena.czujniki TO tarvena_kierownik"},
+    {1, "GRANT USAGE ON SEQUENCE tarvena.kolejnosc_czujnikow TO tarvena_kierownik"},
+    {1, "GRANT DELETE ON tarvena.sprawdzenia, tarvena.dane_swiadectw TO tarvena_kierownik"},
+    {1,
+     "GRANT INSERT, UPDATE, DELETE ON tarvena.teksty_swiadectwa, tarvena.budzet, tarvena.naglowek_raportu"
+     " TO tarvena_kierownik"},
 };
 
 // A statement without values (the names in it are the program's own).
@@ -430,8 +464,8 @@ bool przygotujSchematWWersji(QSqlDatabase& db, int doWersji, WynikInit& wynik, Q
         wynik.utworzoneRole << QLatin1String(rola);
     }
     if (!uaktualnij(db, wersja, doWersji, powod)) return porzuc(powod);
-    for (const char* polecenie : kUprawnienia)
-        if (!wykonaj(db, QString::fromUtf8(polecenie), powod))
+    for (const Uprawnienie& u : kUprawnienia)
+        if (u.odWersji <= wersja && !wykonaj(db, QString::fromUtf8(u.polecenie), powod))
             return porzuc(QStringLiteral("Nie można nadać uprawnień rolom programu (%1).").arg(powod));
     if (!db.commit()) return porzuc(slowaSerwera(db.lastError()));
     wynik.wersjaPo = wersja;

@@ -26,7 +26,7 @@ namespace serwer {
 
 inline constexpr char kSchemat[] = "tarvena";
 // The version this program writes; the steps to it are in Schema.cpp.
-inline constexpr int kWersjaSchematu = 3;
+inline constexpr int kWersjaSchematu = 4;
 inline constexpr char kRolaOperatora[] = "tarvena_operator";
 inline constexpr char kRolaKierownika[] = "tarvena_kierownik";
 

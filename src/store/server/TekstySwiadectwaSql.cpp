@@ -6,10 +6,10 @@
 
 namespace serwer {
 
-bool wstawTekstySwiadectwa(QSqlDatabase& db, const reports::TekstySwiadectwa& teksty, QString& blad) {
+bool wstawTekstySwiadectwa(QSqlDatabase& db, const reports::TekstySwiadectwa& teksty, int liczba, QString& blad) {
     WstawianieWierszy wstaw(db, QStringLiteral("tarvena.teksty_swiadectwa"), {"pole", "tekst"}, {"?", "?"},
                             reports::kLiczbaTekstow);
-    for (int k = 0; k < reports::kLiczbaTekstow; ++k)
+    for (int k = 0; k < liczba; ++k)
         if (!wstaw.dodaj({QLatin1String(reports::kPolaSwiadectwa[k].memo), tekst(teksty[k])}, blad)) return false;
     return wstaw.zakoncz(blad);
 }
@@ -41,7 +41,8 @@ bool zapiszTekstySwiadectwa(QSqlDatabase& db, const reports::TekstySwiadectwa& t
     return zatwierdzPolecenie(db, blad);
 }
 
-bool wczytajTekstySwiadectwa(QSqlDatabase& db, std::optional<reports::TekstySwiadectwa>& teksty, QString& blad) {
+bool wczytajTekstySwiadectwa(QSqlDatabase& db, std::optional<reports::TekstySwiadectwa>& teksty, QString& blad,
+                             int* liczba) {
     QSqlQuery q = zapytanieWprzod(db);
     if (!wykonaj(q, QStringLiteral("SELECT pole, tekst FROM tarvena.teksty_swiadectwa"), {}, blad)) return false;
     reports::TekstySwiadectwa wczytane;
@@ -64,13 +65,22 @@ bool wczytajTekstySwiadectwa(QSqlDatabase& db, std::optional<reports::TekstySwia
         teksty.reset();
         return true;
     }
-    for (int k = 0; k < reports::kLiczbaTekstow; ++k)
-        if (!jest[k]) {
+    // What an older file lacked follows all it held.
+    int ostatni = reports::kTekstyWymagane;
+    for (int k = ostatni; k < reports::kLiczbaTekstow; ++k)
+        if (jest[k]) ostatni = k + 1;
+    const reports::TekstySwiadectwa przyklady = reports::przykladoweTekstySwiadectwa();
+    for (int k = 0; k < reports::kLiczbaTekstow; ++k) {
+        if (jest[k]) continue;
+        if (k < ostatni) {
             blad = QStringLiteral("Serwer nie ma tekstu świadectwa pola %1, choć ma inne.")
                        .arg(QLatin1String(reports::kPolaSwiadectwa[k].memo));
             return false;
         }
+        wczytane[k] = przyklady[k];
+    }
     teksty = wczytane;
+    if (liczba) *liczba = ostatni;
     return true;
 }
 

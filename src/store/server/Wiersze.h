@@ -47,6 +47,8 @@ private:
 // A text as a value to bind: an empty one is an empty text, never NULL
 // (Qt's SQL module binds a null QString as NULL).
 inline QVariant tekst(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+// NULL in a text column, bound as such: a field an older form of a file lacks.
+inline QVariant brakWartosci() { return QVariant(QMetaType::fromType<QString>()); }
 
 // Prepares `sql`, binds `wartosci` in order and runs it; false with the
 // server's words.
