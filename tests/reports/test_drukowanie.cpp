@@ -192,9 +192,13 @@ struct Slowo {
     double left, top, right, bottom;
 };
 
+// The words of the first page: the certificate's further pages hold its
+// chart, whose rotated axis title a print system may set apart.
 std::vector<Slowo> slowa(const QString& pdf) {
     std::vector<Slowo> out;
-    const auto html = ::uruchom(program("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const auto html =
+        ::uruchom(program("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     if (!html) return out;
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
