@@ -9,7 +9,7 @@
 // "\\" the backslash itself; no other character follows a backslash.
 // A file written before the text of non-compliance was added holds only the
 // first seven, one written before the method's document and the
-// specification only the first eight; either reads as valid, the texts it
+// requirements' standard only the first eight; either reads as valid, the texts it
 // lacks taking their sample wording, and is written back so until saved.
 
 #include "reports/OdczytPliku.h"
@@ -30,7 +30,8 @@ inline constexpr char kKolumnySwiadectwa[] = "Pole;Tekst;";
 inline constexpr int kLiczbaTekstow = 10;
 // In the order of the certificate's headings; the two statements of
 // conformity, one of which the certificate prints after its verdict; then
-// the document of the method and the specification conformity is stated against.
+// the document of the method and the standard of the requirements conformity
+// is stated against.
 using TekstySwiadectwa = std::array<QString, kLiczbaTekstow>;
 inline constexpr int kZgodnosc = 6;
 inline constexpr int kNiezgodnosc = 7;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kSzerokosc = 520;
 constexpr int kWysokoscMemo = 57;
 constexpr int kOdstep = 64;
-// The method's document and the specification are names, a line or two long.
+// The method's document and the requirements' standard are names, a line or two long.
 constexpr int kWysokoscNazwy = 38;
 constexpr int kOdstepNazwy = 45;
 constexpr int kLewaMemo = 144;

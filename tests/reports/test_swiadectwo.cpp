@@ -91,7 +91,7 @@ TEST(CertificateFile, DamagedFileIsRefusedWhole) {
 }
 
 // A lab's file from before the text of non-compliance (seven texts), or
-// before the method's document and the specification (eight): the texts it
+// before the method's document and the requirements' standard (eight): the texts it
 // holds stand, the others take their sample wording, and it is written back
 // as it was, with as many texts as it held, until saved.
 TEST(CertificateFile, FilesOfTheEarlierTextsStillReadAndComeBackAsTheyWere) {
@@ -201,7 +201,7 @@ TEST_F(CertificateTextsFile, SavedTextsComeBackInTheNextRun) {
 }
 
 // The lab's file of eight texts stays so while the dialog only looks;
-// saved, it holds the method's document and the specification as typed.
+// saved, it holds the method's document and the requirements' standard as typed.
 TEST_F(CertificateTextsFile, AFileOfEightTextsShowsTheTwoNewOnesAndSavedHoldsTen) {
     const QByteArray osiem =
         reports::formatujTrescSwiadectwa(rozne()).replace("Memo10;Tekst 8;\r\nMemo11;Tekst 9;\r\n", "");
